@@ -1,0 +1,54 @@
+# talvera_test(NAME SOURCES ... LIBS ... [ENV VAR=VALUE ...] [SERIAL])
+# One GoogleTest program; each test case runs as its own CTest test, so a crash or a hung
+# window in one case cannot take the others with it. The whole CTest run happens under
+# one Xvfb server (scripts/test.sh), so cases that open windows simply find a display.
+function(talvera_test name)
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;ENV" ${ARGN})
+  if(TALVERA_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+  set(props ENVIRONMENT "${T_ENV}" TIMEOUT 120)
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
+endfunction()
+
+# talvera_fuzz(NAME SOURCES ... LIBS ... [SECONDS n] [CORPUS dir])
+# A libFuzzer target, built only in the fuzz build (clang, TALVERA_FUZZ=ON), where it is also
+# registered as a CTest test that fuzzes for a short, fixed time.
+function(talvera_fuzz name)
+  cmake_parse_arguments(F "" "SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT TALVERA_FUZZ)
+    return()
+  endif()
+  if(NOT F_SECONDS)
+    set(F_SECONDS 30)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  file(MAKE_DIRECTORY ${workdir})
+  set(seed_dirs ${workdir})
+  if(F_CORPUS)
+    list(APPEND seed_dirs ${F_CORPUS})
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${name} -max_total_time=${F_SECONDS} -timeout=10 -rss_limit_mb=2048 ${seed_dirs})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# talvera_stage(TARGET name [AS file-name]): copy a built program into the install folder.
+function(talvera_stage target)
+  cmake_parse_arguments(S "" "AS" "" ${ARGN})
+  if(NOT S_AS)
+    set(S_AS $<TARGET_FILE_NAME:${target}>)
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${TALVERA_STAGE_DIR}/${S_AS})
+endfunction()
