@@ -3,3 +3,4 @@
 
 #include <platform/win32_types.h>
 #include <platform/win32_handle.h>
+#include <platform/win32_file.h>
