@@ -104,13 +104,6 @@ struct RECT {
 };
 using LPRECT = RECT*;
 
-struct SECURITY_ATTRIBUTES {
-    DWORD nLength;
-    LPVOID lpSecurityDescriptor;
-    BOOL bInheritHandle;
-};
-using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
-
 struct GUID {
     DWORD Data1;
     WORD Data2;
