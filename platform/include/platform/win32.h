@@ -3,3 +3,10 @@
 
 #include <platform/win32_types.h>
 #include <platform/win32_handle.h>
+#include <platform/win32_sync.h>
+#include <platform/win32_message.h>
+#include <platform/win32_window.h>
+#include <platform/win32_process.h>
+#include <platform/win32_registry.h>
+#include <platform/win32_system.h>
+#include <platform/win32_file.h>
