@@ -10,9 +10,6 @@
 
 #include <algorithm>
 
-// Until the window stand-in is linked in, there is no window to present to.
-extern SDL_Window* Win32SdlWindow(HWND hwnd) __attribute__((weak));
-
 namespace ddraw {
 
 namespace {
@@ -58,7 +55,7 @@ bool Prepare(GlContext::PresentResources& r)
 
 SDL_Window* SdlWindowOf(HWND window)
 {
-    if (!window || !Win32SdlWindow)
+    if (!window)
         return nullptr;
     return Win32SdlWindow(window);
 }
