@@ -6,6 +6,8 @@
 
 #include <platform/win32.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 inline bool PumpUntil(CAudio& sound, const std::function<bool()>& done, DWORD timeoutMs = 3000)
@@ -36,3 +38,17 @@ inline void UseDiskAudio()
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
 }
+
+// A DirectSound device for tests that act as the audio thread themselves.
+class SoundDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseDiskAudio();
+        ASSERT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DS_OK);
+    }
+    // Derived fixtures delete their sounds first.
+    void TearDown() override { ds->Release(); }
+
+    IDirectSound* ds = nullptr;
+};

@@ -7,17 +7,12 @@
 
 namespace {
 
-class StaticSoundTest : public ::testing::Test {
+class StaticSoundTest : public SoundDeviceTest {
 protected:
-    void SetUp() override
-    {
-        UseDiskAudio();
-        ASSERT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DS_OK);
-    }
     void TearDown() override
     {
         delete sound;
-        ds->Release();
+        SoundDeviceTest::TearDown();
     }
 
     // A sound of the given length in tenths of a second.
@@ -32,7 +27,6 @@ protected:
     std::vector<std::int32_t> InUse() const { return {sound->inUse.begin(), sound->inUse.end()}; }
     std::vector<std::int32_t> Free() const { return {sound->freeSlots.begin(), sound->freeSlots.end()}; }
 
-    IDirectSound* ds = nullptr;
     std::vector<BYTE> ogg;
     CAudioStatic* sound = nullptr;
 };

@@ -9,17 +9,12 @@
 
 namespace {
 
-class StreamTest : public ::testing::Test {
+class StreamTest : public SoundDeviceTest {
 protected:
-    void SetUp() override
-    {
-        UseDiskAudio();
-        ASSERT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DS_OK);
-    }
     void TearDown() override
     {
         delete sound;
-        ds->Release();
+        SoundDeviceTest::TearDown();
     }
 
     CAudioStreaming* Make(long frames, long rate = 22050, int channels = 1)
@@ -38,7 +33,6 @@ protected:
         return volume;
     }
 
-    IDirectSound* ds = nullptr;
     std::vector<BYTE> ogg;
     CAudioStreaming* sound = nullptr;
 };
