@@ -24,11 +24,46 @@ constexpr Keyword kKeywords[] = {
     {"UNICODE", XTok::Type, XPrim::String},
 };
 
+// The C locale's classes, without a library call per byte.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
-bool IsNumberChar(char c)
+bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'; }
+
+// Plain decimals of up to 15 digits ("-0.309017"), which is what exporters write: the digits
+// and the power of ten are both exact doubles, so one division rounds correctly, as the full
+// conversion would. Anything else is left to it.
+bool FastDecimal(const char* p, const char* end, double& out)
 {
-    return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    bool negative = false;
+    if (p < end && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1;
+    for (; p < end; ++p) {
+        if (IsDigit(*p)) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+            if (++digits > 15)
+                return false;
+            if (fraction >= 0)
+                ++fraction;
+        } else if (*p == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    double value = static_cast<double>(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
+    out = negative ? -value : value;
+    return true;
 }
 
 int HexValue(char c)
@@ -95,6 +130,7 @@ HRESULT LexTextX(std::string_view s, XTokenList& out)
 {
     std::size_t i = 0;
     const std::size_t n = s.size();
+    out.tokens.reserve(out.tokens.size() + n / 6);
     auto push = [&out](XTok kind) {
         XToken t;
         t.kind = kind;
@@ -102,7 +138,7 @@ HRESULT LexTextX(std::string_view s, XTokenList& out)
     };
     while (i < n) {
         char c = s[i];
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '\0') {
+        if (IsSpace(c) || c == '\0') {
             ++i;
             continue;
         }
@@ -153,7 +189,7 @@ HRESULT LexTextX(std::string_view s, XTokenList& out)
             i = close + 1;
             continue;
         }
-        auto digitAt = [&](std::size_t k) { return k < n && std::isdigit(static_cast<unsigned char>(s[k])); };
+        auto digitAt = [&](std::size_t k) { return k < n && IsDigit(s[k]); };
         bool numberStart = digitAt(i) || (c == '.' && digitAt(i + 1)) ||
                            ((c == '-' || c == '+') && (digitAt(i + 1) || (i + 1 < n && s[i + 1] == '.' && digitAt(i + 2))));
         if (numberStart) {
@@ -171,9 +207,11 @@ HRESULT LexTextX(std::string_view s, XTokenList& out)
             XToken t;
             if (isFloat) {
                 t.kind = XTok::Float;
-                auto [end, ec] = std::from_chars(first, last, t.number);
-                if (ec != std::errc() || end != last)
-                    return DXFILEERR_PARSEERROR;
+                if (!FastDecimal(first, last, t.number)) {
+                    auto [end, ec] = std::from_chars(first, last, t.number);
+                    if (ec != std::errc() || end != last)
+                        return DXFILEERR_PARSEERROR;
+                }
             } else {
                 t.kind = XTok::Integer;
                 bool negative = *first == '-';

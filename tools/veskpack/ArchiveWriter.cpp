@@ -98,13 +98,13 @@ ArchiveWriter::ArchiveWriter(ArchiveFilter filter, std::vector<std::string> exte
 
 ArchiveWriter::~ArchiveWriter() = default;
 
-ArchiveWriter::Node* ArchiveWriter::Folder(const std::string& path, std::string& error)
+ArchiveWriter::Node* ArchiveWriter::Folder(const std::string& path, const std::string& shownPath, std::string& error)
 {
     Node* folder = root.get();
     if (path.empty())
         return folder;
     for (const std::string& name : Components(path)) {
-        if (!CheckName(name, path, error))
+        if (!CheckName(name, shownPath, error))
             return nullptr;
         Node* child = folder->Child(name);
         if (!child) {
@@ -114,7 +114,7 @@ ArchiveWriter::Node* ArchiveWriter::Folder(const std::string& path, std::string&
             child = made.get();
             folder->children.push_back(std::move(made));
         } else if (!child->isFolder || child->name != name) {
-            error = "name already taken (names ignore case): " + path;
+            error = "name already taken (names ignore case): " + shownPath;
             return nullptr;
         }
         folder = child;
@@ -122,13 +122,16 @@ ArchiveWriter::Node* ArchiveWriter::Folder(const std::string& path, std::string&
     return folder;
 }
 
-bool ArchiveWriter::AddFolder(const std::string& path, std::string& error) { return Folder(path, error) != nullptr; }
+bool ArchiveWriter::AddFolder(const std::string& path, std::string& error)
+{
+    return Folder(path, path, error) != nullptr;
+}
 
 bool ArchiveWriter::AddFile(const std::string& path, std::vector<std::uint8_t> bytes, std::string& error)
 {
     std::size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    Node* folder = Folder(slash == std::string::npos ? std::string() : path.substr(0, slash), error);
+    Node* folder = Folder(slash == std::string::npos ? std::string() : path.substr(0, slash), path, error);
     if (!folder || !CheckName(name, path, error))
         return false;
     if (folder->Child(name)) {

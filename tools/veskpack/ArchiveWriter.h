@@ -36,7 +36,8 @@ public:
 
 private:
     struct Node;
-    Node* Folder(const std::string& path, std::string& error);
+    // The folder at path, made where missing; shownPath names the request in messages.
+    Node* Folder(const std::string& path, const std::string& shownPath, std::string& error);
 
     ArchiveFilter filter;
     std::vector<std::string> extensions;

@@ -7,7 +7,7 @@
 
 bool EncodeLzmaMember(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint8_t>& member)
 {
-    lzma_options_lzma options;
+    lzma_options_lzma options{};
     if (lzma_lzma_preset(&options, 6))
         return false;
     options.lc = 3;

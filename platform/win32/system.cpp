@@ -1,0 +1,59 @@
+#include <platform/win32.h>
+
+#include <mutex>
+#include <set>
+
+namespace {
+
+std::mutex managerLock;
+std::set<SC_HANDLE> managers;
+std::uintptr_t nextManager = 0x5C000;
+
+} // namespace
+
+BOOL GetVersionExA(LPOSVERSIONINFOA info)
+{
+    if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    info->dwMajorVersion = 5;
+    info->dwMinorVersion = 1;
+    info->dwBuildNumber = 2600;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    info->szCSDVersion[0] = '\0';
+    return TRUE;
+}
+
+SC_HANDLE OpenSCManagerA(LPCSTR, LPCSTR, DWORD)
+{
+    std::lock_guard guard(managerLock);
+    SC_HANDLE manager = reinterpret_cast<SC_HANDLE>(nextManager);
+    nextManager += 4;
+    managers.insert(manager);
+    return manager;
+}
+
+SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR, DWORD)
+{
+    std::lock_guard guard(managerLock);
+    SetLastError(managers.count(manager) ? ERROR_SERVICE_DOES_NOT_EXIST : ERROR_INVALID_HANDLE);
+    return nullptr;
+}
+
+BOOL QueryServiceStatus(SC_HANDLE, LPSERVICE_STATUS)
+{
+    // No service handle is ever handed out.
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
+BOOL CloseServiceHandle(SC_HANDLE handle)
+{
+    std::lock_guard guard(managerLock);
+    if (managers.erase(handle) == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
