@@ -269,6 +269,41 @@ TEST_F(DeviceTest, ThreeDSettingsWaitForTheCommit)
     primary->Release();
 }
 
+TEST_F(DeviceTest, A3DBufferSoundsFromItsCommittedPlace)
+{
+    DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D, 0, 0, nullptr, DS3DALG_DEFAULT};
+    IDirectSoundBuffer* primary = nullptr;
+    ASSERT_EQ(ds->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
+    IDirectSound3DListener* listener = nullptr;
+    ASSERT_EQ(primary->QueryInterface(IID_IDirectSound3DListener, reinterpret_cast<void**>(&listener)), S_OK);
+    IDirectSoundBuffer* buffer = MakeBuffer(44100, 1, 4410, DSBCAPS_CTRL3D, 16384);
+    IDirectSound3DBuffer* buffer3D = nullptr;
+    ASSERT_EQ(buffer->QueryInterface(IID_IDirectSound3DBuffer, reinterpret_cast<void**>(&buffer3D)), S_OK);
+    // Four times the minimum distance to the right: a quarter, and the far ear 20 dB lower.
+    buffer3D->SetMinDistance(10.0f, DS3D_DEFERRED);
+    buffer3D->SetPosition(40.0f, 0.0f, 0.0f, DS3D_DEFERRED);
+    listener->CommitDeferredSettings();
+    buffer3D->SetPosition(0.0f, 0.0f, 1000.0f, DS3D_DEFERRED);  // never committed
+    buffer->Play(0, 0, 0);
+    Sleep(400);
+    buffer3D->Release();
+    listener->Release();
+    primary->Release();
+    for (IDirectSoundBuffer* b : buffers)
+        b->Release();
+    buffers.clear();
+    ds->Release();
+    ds = nullptr;
+
+    const std::vector<float> samples = capture.Samples();
+    const std::size_t first = DiskCapture::FirstSound(samples) & ~std::size_t{1};
+    ASSERT_LT(first + 2 * 4410, samples.size());
+    for (std::size_t frame = 0; frame < 4410; ++frame) {
+        ASSERT_NEAR(samples[first + 2 * frame], 0.5 * 0.25 * 0.1, 1e-6) << "frame " << frame;
+        ASSERT_NEAR(samples[first + 2 * frame + 1], 0.5 * 0.25, 1e-6) << "frame " << frame;
+    }
+}
+
 struct LevelCase {
     LONG volume;
     LONG pan;
