@@ -15,5 +15,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 
 cmake -S . -B build/fuzz -DTALVERA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build/fuzz -j"$jobs"
+cmake --build build/fuzz -j"$jobs" --target fuzzers
 ctest --test-dir build/fuzz --output-on-failure -j"$jobs" --no-tests=ignore
