@@ -56,7 +56,7 @@ DirectDraw::~DirectDraw()
 {
     if (Exclusive())
         if (SDL_Window* w = SdlWindowOf(window_))
-            SDL_SetWindowFullscreen(w, 0);
+            Uncover(w);
     for (Surface* s : surfaces_)
         s->Unowned();
 }
@@ -146,6 +146,29 @@ HRESULT DirectDraw::EnumDisplayModes(DWORD, LPDDSURFACEDESC2, LPVOID context, LP
     return DD_OK;
 }
 
+// Exclusive full-screen mode covers the whole desktop with the cooperative window, without
+// changing the real display mode; leaving it puts the window back where it was.
+void DirectDraw::CoverDesktop(SDL_Window* window)
+{
+    SDL_GetWindowPosition(window, &savedPlace_.x, &savedPlace_.y);
+    SDL_GetWindowSize(window, &savedPlace_.w, &savedPlace_.h);
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &desktop) != 0)
+        return;
+    SDL_SetWindowPosition(window, desktop.x, desktop.y);
+    SDL_SetWindowSize(window, desktop.w, desktop.h);
+    SDL_RaiseWindow(window);
+}
+
+void DirectDraw::Uncover(SDL_Window* window)
+{
+    if (savedPlace_.w > 0 && savedPlace_.h > 0) {
+        SDL_SetWindowSize(window, savedPlace_.w, savedPlace_.h);
+        SDL_SetWindowPosition(window, savedPlace_.x, savedPlace_.y);
+    }
+    savedPlace_ = SDL_Rect{};
+}
+
 HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags)
 {
     SDL_Window* previous = Exclusive() ? SdlWindowOf(window_) : nullptr;
@@ -153,13 +176,15 @@ HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags)
         SDL_Window* w = SdlWindowOf(window);
         if (!(flags & DDSCL_FULLSCREEN) || !w)
             return DDERR_INVALIDPARAMS;
-        if (previous && previous != w)
-            SDL_SetWindowFullscreen(previous, 0);
-        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (previous != w) {
+            if (previous)
+                Uncover(previous);
+            CoverDesktop(w);
+        }
     } else if (flags & DDSCL_NORMAL) {
         // Leaving exclusive mode gives the desktop its mode back.
         if (previous)
-            SDL_SetWindowFullscreen(previous, 0);
+            Uncover(previous);
         modeSet_ = false;
     } else {
         return DDERR_INVALIDPARAMS;
