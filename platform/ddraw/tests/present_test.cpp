@@ -57,6 +57,7 @@ protected:
         window = CreateWindowExA(0, "DDRAWTEST", "present", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
                                  nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitUntilViewable(Win32SdlWindow(window)));
     }
 
     void Fill(IDirectDrawSurface4* surface, D3DCOLOR colour)

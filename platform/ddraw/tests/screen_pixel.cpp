@@ -5,6 +5,23 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+bool WaitUntilViewable(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    for (int i = 0; i < 200; ++i) {
+        XWindowAttributes attributes;
+        XSync(info.info.x11.display, False);
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) &&
+            attributes.map_state == IsViewable)
+            return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
 ScreenRgb ScreenPixel(SDL_Window* window, int x, int y)
 {
     SDL_SysWMinfo info;
