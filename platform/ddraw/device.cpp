@@ -591,7 +591,6 @@ HRESULT Device::Clear(Viewport& viewport, DWORD count, const D3DRECT* rects, DWO
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    glEnable(GL_SCISSOR_TEST);
     const D3DVIEWPORT2& vp = viewport.Data();
     for (DWORD i = 0; i < count; ++i) {
         // Only the part of the rectangle inside the viewport is cleared. Rows are stored top
@@ -602,6 +601,12 @@ HRESULT Device::Clear(Viewport& viewport, DWORD count, const D3DRECT* rects, DWO
         const LONG y2 = std::min<LONG>(rects[i].y2, LONG(vp.dwY + vp.dwHeight));
         if (x1 >= x2 || y1 >= y2)
             continue;
+        // A clear of the whole target goes without the scissor, which is cheaper to clear.
+        const bool whole = x1 == 0 && y1 == 0 && DWORD(x2) == target_->Width() && DWORD(y2) == target_->Height();
+        if (whole)
+            glDisable(GL_SCISSOR_TEST);
+        else
+            glEnable(GL_SCISSOR_TEST);
         glScissor(x1, y1, x2 - x1, y2 - y1);
         glClear(mask);
     }
