@@ -96,7 +96,12 @@ TEST_F(Presenting, WindowedBltFillsTheWindow)
     Fill(back, 0xFFFF0000);
     RECT source{0, 0, 100, 80};
     RECT screen{0, 0, 100, 80};
-    ASSERT_EQ(primary->Blt(&screen, back, &source, DDBLT_WAIT, nullptr), DD_OK);
+    // Frame after frame, as a program presents: a window that the X server is still settling
+    // (mapping, raising) may lose the very first one.
+    for (int frame = 0; frame < 20 && ScreenPixel(window, 10, 40).r != 255; ++frame) {
+        ASSERT_EQ(primary->Blt(&screen, back, &source, DDBLT_WAIT, nullptr), DD_OK);
+        SDL_Delay(frame ? 20 : 0);
+    }
     const Rgb left = ScreenPixel(window, 10, 40);
     const Rgb right = ScreenPixel(window, 90, 40);
     EXPECT_EQ(left.r, 255);
@@ -125,10 +130,13 @@ TEST_F(Presenting, FullScreenFlipScalesTheModeOntoTheDesktop)
     EXPECT_EQ(backDesc.dwWidth, 640u);
     EXPECT_EQ(backDesc.dwHeight, 480u);
     Fill(back, 0xFF00FF00);
-    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-
     int width = 0, height = 0;
     SDL_GetWindowSize(Win32SdlWindow(window), &width, &height);
+    for (int frame = 0; frame < 20 && ScreenPixel(window, width / 4, height / 2).g != 255; ++frame) {
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        SDL_Delay(frame ? 20 : 0);
+    }
+
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
     EXPECT_EQ(width, desktop.w);

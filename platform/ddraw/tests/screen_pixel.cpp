@@ -22,6 +22,10 @@ bool WaitUntilViewable(SDL_Window* window)
     return false;
 }
 
+namespace {
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+} // namespace
+
 ScreenRgb ScreenPixel(SDL_Window* window, int x, int y)
 {
     SDL_SysWMinfo info;
@@ -30,7 +34,11 @@ ScreenRgb ScreenPixel(SDL_Window* window, int x, int y)
         return {-1, -1, -1};
     Display* display = info.info.x11.display;
     XSync(display, False);
+    // A point outside the window (one the server has not resized yet) reads as nothing.
+    auto previous = XSetErrorHandler(IgnoreError);
     XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     if (!image)
         return {-1, -1, -1};
     const unsigned long p = XGetPixel(image, 0, 0);
