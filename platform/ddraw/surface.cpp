@@ -455,6 +455,8 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
         return DDERR_INVALIDRECT;
     if (IsCompressed(format_) && rect && (r.left % 4 || r.top % 4))
         return DDERR_INVALIDRECT;
+    // Draws still gathered in a device's batch land first, then the pixels are read back.
+    gl_->FlushPendingDraws();
     if (gpuNewer_)
         ReadBack();
     *desc = Description();

@@ -529,6 +529,66 @@ TEST_F(DDrawFixture, Dxt1TextureIsDecoded)
     ExpectNear(Read(0, 3), {255, 0, 0, 255}, 0, "last row");
 }
 
+TEST_F(DDrawFixture, OneTextureOnTwoStagesKeepsEachStagesAddressing)
+{
+    const DDPIXELFORMAT pf = Argb8888();
+    IDirectDrawSurface4* texture = MakeSurface(2, 1, &pf, DDSCAPS_TEXTURE);
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    ASSERT_EQ(texture->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    static_cast<DWORD*>(desc.lpSurface)[0] = 0xFFFF0000;
+    static_cast<DWORD*>(desc.lpSurface)[1] = 0xFF00FF00;
+    ASSERT_EQ(texture->Unlock(nullptr), DD_OK);
+    IDirect3DTexture2* t = TextureOf(texture);
+    Clear(0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetTexture(0, t);
+    device->SetTexture(1, t);
+    device->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+    // u = 1.25 everywhere: clamped it reads the right texel (green), wrapped the left (red).
+    ColorVertex quad[4] = {
+        {0, 8, 0, 1, 0xFFFFFFFF, 1.25f, 0.5f},
+        {0, 0, 0, 1, 0xFFFFFFFF, 1.25f, 0.5f},
+        {8, 8, 0, 1, 0xFFFFFFFF, 1.25f, 0.5f},
+        {8, 0, 0, 1, 0xFFFFFFFF, 1.25f, 0.5f},
+    };
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, kColorVertexFormat, quad, 4, 0), D3D_OK);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    ExpectNear(Read(4, 4), {0, 255, 255, 255}, 0, "green from stage 0 plus red from stage 1");
+}
+
+TEST_F(DDrawFixture, LockInsideASceneSeesTheDrawsSoFar)
+{
+    Clear(0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    DrawQuad(0, 0, 8, 8, 0xFFFF0000);
+    EXPECT_EQ(Read(4, 4).r, 255);
+    DrawQuad(0, 0, 8, 8, 0xFF00FF00);
+    EXPECT_EQ(Read(4, 4).g, 255);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+}
+
+TEST_F(DDrawFixture, BeginVertexEndDrawsOneVertexAtATime)
+{
+    Clear(0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    ASSERT_EQ(device->Begin(D3DPT_TRIANGLELIST, kColorVertexFormat, 0), D3D_OK);
+    ColorVertex corners[3] = {{0, 0, 0, 1, 0xFF0000FF, 0, 0}, {16, 0, 0, 1, 0xFF0000FF, 0, 0},
+                              {0, 16, 0, 1, 0xFF0000FF, 0, 0}};
+    for (ColorVertex& v : corners)
+        ASSERT_EQ(device->Vertex(&v), D3D_OK);
+    EXPECT_EQ(device->Index(0), D3DERR_NOTINBEGIN);
+    ASSERT_EQ(device->End(0), D3D_OK);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(Read(3, 3).b, 255);
+    EXPECT_EQ(Read(14, 14).b, 0);
+}
+
 TEST_F(DDrawFixture, ClearOnlyTouchesItsRectangleInsideTheViewport)
 {
     Clear(0xFF000000);
