@@ -19,8 +19,21 @@ namespace {
 
 // The modes SetDisplayMode accepts, at 16 and 32 bits each. Full screen never switches the real
 // mode: the program's mode is drawn scaled onto the desktop's.
-constexpr std::array<std::pair<DWORD, DWORD>, 7> kModes = {
-    {{640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200}}};
+constexpr std::array<std::pair<DWORD, DWORD>, 15> kModes = {{{640, 480},
+                                                              {800, 600},
+                                                              {1024, 768},
+                                                              {1152, 864},
+                                                              {1280, 720},
+                                                              {1280, 800},
+                                                              {1280, 960},
+                                                              {1280, 1024},
+                                                              {1366, 768},
+                                                              {1440, 900},
+                                                              {1600, 900},
+                                                              {1600, 1200},
+                                                              {1680, 1050},
+                                                              {1920, 1080},
+                                                              {1920, 1200}}};
 constexpr DWORD kRefreshRate = 60;
 
 DDSURFACEDESC2 ModeDescription(const DisplayMode& mode)
