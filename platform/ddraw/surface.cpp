@@ -347,6 +347,8 @@ HRESULT Surface::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE4 surface)
     gl_->FlushPendingDraws();
     zSurface_ = nullptr;
     z->Release();
+    // The renderbuffer's name may come back for another Z surface: attach afresh next time.
+    framebufferDepth_ = GLuint(-1);
     return DD_OK;
 }
 
