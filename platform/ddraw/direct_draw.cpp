@@ -1,5 +1,6 @@
 #include "direct_draw.h"
 
+#include "caps.h"
 #include "device.h"
 #include "material.h"
 #include "surface.h"
@@ -257,7 +258,7 @@ HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID contex
 {
     if (!callback)
         return DDERR_INVALIDPARAMS;
-    D3DDEVICEDESC hardware = Device::Capabilities();
+    D3DDEVICEDESC hardware = DeviceCapabilities();
     D3DDEVICEDESC emulation{};
     emulation.dwSize = sizeof(D3DDEVICEDESC);
     GUID guid = IID_IDirect3DHALDevice;
