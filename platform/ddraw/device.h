@@ -135,6 +135,7 @@ private:
     bool samplerDirty_[kStages];
     bool stateDirty_ = true;
     unsigned appliedEpoch_ = 0;
+    DWORD appliedFormat_ = 0;
     const FixedFunctionProgram* program_ = nullptr;
     ProgramCache programs_;
 };

@@ -162,7 +162,8 @@ void Device::ApplySampler(int stage)
 
 void Device::ApplyState()
 {
-    const bool full = appliedEpoch_ != gl_->StateEpoch();
+    // The program also depends on the vertex format of the batch.
+    const bool full = appliedEpoch_ != gl_->StateEpoch() || appliedFormat_ != batchFormat_;
     if (!stateDirty_ && !full)
         return;
     glBindVertexArray(vao_);
@@ -248,6 +249,7 @@ void Device::ApplyState()
     glActiveTexture(GL_TEXTURE0);
     stateDirty_ = false;
     appliedEpoch_ = gl_->StateEpoch();
+    appliedFormat_ = batchFormat_;
 }
 
 void Device::Flush()

@@ -332,6 +332,23 @@ TEST_F(DDrawFixture, TransformsUseRowVectorsAndTheHomogeneousWeight)
     EXPECT_EQ(Read(30, 32).r, 0);
 }
 
+TEST_F(DDrawFixture, VertexFormatsMayChangeFromDrawToDraw)
+{
+    Clear(0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    DrawQuad(0, 0, 32, 32, 0xFFFF0000);
+    TransformVertex right[4] = {
+        {0, 0, 0.5f, 0xFF00FF00}, {0, 1, 0.5f, 0xFF00FF00}, {1, 0, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}};
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_DIFFUSE, right, 4, 0), D3D_OK);
+    DrawQuad(0, 40, 8, 48, 0xFF0000FF);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(Read(10, 10).r, 255);
+    EXPECT_EQ(Read(50, 10).g, 255);
+    EXPECT_EQ(Read(4, 44).b, 255);
+}
+
 TEST_F(DDrawFixture, CounterClockwiseTrianglesAreCulledByDefault)
 {
     Clear(0);
