@@ -118,6 +118,8 @@ Device::~Device()
     gl_->MakeCurrent();
     if (gl_->PendingDevice() == this)
         gl_->SetPendingDevice(nullptr);
+    if (gl_->HoldsStateOf(this))
+        gl_->InvalidateDeviceState();
     for (Viewport* v : viewports_) {
         v->SetOwner(nullptr);
         v->Release();

@@ -134,7 +134,6 @@ private:
     GLuint samplers_[kStages] = {};
     bool samplerDirty_[kStages];
     bool stateDirty_ = true;
-    unsigned appliedEpoch_ = 0;
     DWORD appliedFormat_ = 0;
     const FixedFunctionProgram* program_ = nullptr;
     ProgramCache programs_;

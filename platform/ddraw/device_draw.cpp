@@ -163,7 +163,7 @@ void Device::ApplySampler(int stage)
 void Device::ApplyState()
 {
     // The program also depends on the vertex format of the batch.
-    const bool full = appliedEpoch_ != gl_->StateEpoch() || appliedFormat_ != batchFormat_;
+    const bool full = !gl_->HoldsStateOf(this) || appliedFormat_ != batchFormat_;
     if (!stateDirty_ && !full)
         return;
     glBindVertexArray(vao_);
@@ -248,7 +248,7 @@ void Device::ApplyState()
     }
     glActiveTexture(GL_TEXTURE0);
     stateDirty_ = false;
-    appliedEpoch_ = gl_->StateEpoch();
+    gl_->SetStateOwner(this);
     appliedFormat_ = batchFormat_;
 }
 

@@ -349,6 +349,35 @@ TEST_F(DDrawFixture, VertexFormatsMayChangeFromDrawToDraw)
     EXPECT_EQ(Read(4, 44).b, 255);
 }
 
+TEST_F(DDrawFixture, TwoDevicesKeepTheirOwnStates)
+{
+    IDirectDrawSurface4* otherTarget = MakeSurface(16, 16, nullptr, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
+    IDirect3DDevice3* other = nullptr;
+    ASSERT_EQ(direct3D->CreateDevice(IID_IDirect3DHALDevice, otherTarget, &other, nullptr), D3D_OK);
+    owned.push_back(other);
+
+    Clear(0xFFFF0000);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ZERO);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    DrawQuad(0, 0, 8, 8, 0xFF00FF00);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+
+    ColorVertex quad[4] = {{0, 16, 0, 1, 0xFF0000FF, 0, 1}, {0, 0, 0, 1, 0xFF0000FF, 0, 0},
+                           {16, 16, 0, 1, 0xFF0000FF, 1, 1}, {16, 0, 0, 1, 0xFF0000FF, 1, 0}};
+    ASSERT_EQ(other->BeginScene(), D3D_OK);
+    ASSERT_EQ(other->DrawPrimitive(D3DPT_TRIANGLESTRIP, kColorVertexFormat, quad, 4, 0), D3D_OK);
+    ASSERT_EQ(other->EndScene(), D3D_OK);
+
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    DrawQuad(0, 0, 8, 8, 0xFF00FF00);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    ExpectNear(Read(4, 4), {0, 0, 255, 255}, 0, "the first device still blends ZERO/ONE");
+    ExpectNear(Read(otherTarget, 4, 4), {255, 0, 0, 255}, 0, "the second draws with its defaults");
+}
+
 TEST_F(DDrawFixture, CounterClockwiseTrianglesAreCulledByDefault)
 {
     Clear(0);
