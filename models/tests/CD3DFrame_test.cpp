@@ -19,6 +19,13 @@ D3DMATRIX Translation(float x, float y, float z)
     return m;
 }
 
+void ExpectPlacedAt(const D3DMATRIX& m, float x, float y, float z)
+{
+    EXPECT_FLOAT_EQ(m._41, x);
+    EXPECT_FLOAT_EQ(m._42, y);
+    EXPECT_FLOAT_EQ(m._43, z);
+}
+
 TEST(CD3DFile, AFreshModelIsAnEmptyRoot)
 {
     CD3DModel model;
@@ -55,14 +62,11 @@ TEST(CD3DFile, DrawingUsesOnlyTheAnimationMatricesOfTheFirstTopLevelSubtree)
     EXPECT_EQ(model.file.Render(&device, nullptr), 0);
     ASSERT_EQ(device.draws.size(), 2u);
     // B's subtree: the animation matrices alone (transforms take no part), times the world.
-    EXPECT_FLOAT_EQ(device.draws[0].world._41, 100);
-    EXPECT_FLOAT_EQ(device.draws[0].world._42, 0);
-    EXPECT_FLOAT_EQ(device.draws[0].world._43, 4);
+    ExpectPlacedAt(device.draws[0].world, 100, 0, 4);
     // A's subtree keeps its bind-pose matrix from the load.
-    EXPECT_FLOAT_EQ(device.draws[1].world._41, 105);
-    EXPECT_FLOAT_EQ(device.draws[1].world._43, 0);
+    ExpectPlacedAt(device.draws[1].world, 105, 0, 0);
     // The caller's world is back afterwards.
-    EXPECT_FLOAT_EQ(device.world._41, 100);
+    ExpectPlacedAt(device.world, 100, 0, 0);
 }
 
 TEST(CD3DFile, AMeshAtTheTopLevelBelongsToTheRootAndDrawsInTheCallersWorld)
@@ -134,11 +138,9 @@ TEST(CD3DFile, NestedMeshFramesDrawEachWithItsOwnMatrix)
     FakeDevice device;
     model.file.Render(&device, nullptr);
     ASSERT_EQ(device.draws.size(), 2u);
-    EXPECT_FLOAT_EQ(device.draws[0].world._41, 1);
-    EXPECT_FLOAT_EQ(device.draws[0].world._42, 0);
-    EXPECT_FLOAT_EQ(device.draws[1].world._41, 1);
-    EXPECT_FLOAT_EQ(device.draws[1].world._42, 1);
-    EXPECT_FLOAT_EQ(device.world._41, 0);
+    ExpectPlacedAt(device.draws[0].world, 1, 0, 0);
+    ExpectPlacedAt(device.draws[1].world, 1, 1, 0);
+    ExpectPlacedAt(device.world, 0, 0, 0);
 }
 
 TEST(CD3DFile, BoundingBoxCoversTheTransformedRestPose)

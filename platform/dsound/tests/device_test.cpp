@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -304,7 +305,11 @@ TEST_P(DeviceLevels, MixedSamplesFollowTheVolumeAndPanLaws)
 
 INSTANTIATE_TEST_SUITE_P(Laws, DeviceLevels,
                          ::testing::Values(LevelCase{0, 0}, LevelCase{-600, 0}, LevelCase{-1000, -1000},
-                                           LevelCase{-300, 2500}));
+                                           LevelCase{-300, 2500}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             return "Volume" + std::to_string(-info.param.volume) + "Pan" +
+                                    (info.param.pan < 0 ? "Left" : "Right") + std::to_string(std::abs(info.param.pan));
+                         });
 
 TEST(DeviceAbsent, DirectSoundCreateFailsWithoutAnAudioDevice)
 {

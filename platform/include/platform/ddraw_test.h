@@ -9,3 +9,6 @@
 // and Release) on a device whose render target is lost fails with it, until the surfaces are
 // restored (RestoreAllSurfaces, or Restore on each).
 void DDrawTestLoseSurfaces(IDirectDraw4* directDraw);
+
+// True when OpenGL has raised no error since the last call (drains its error queue).
+bool DDrawTestGlErrorFree();
