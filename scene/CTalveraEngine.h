@@ -10,6 +10,7 @@ public:
     LRESULT MsgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(int id, int param) override;
 
-    // The colour the back buffer is cleared to before the frame is drawn.
-    static constexpr D3DCOLOR kClearColor = 0x00000000;
+    // The colour the back buffer is cleared to before the frame is drawn: the dark blue of a
+    // lake at night.
+    static constexpr D3DCOLOR kClearColor = 0x00102040;
 };
