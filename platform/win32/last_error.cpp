@@ -36,7 +36,11 @@ DWORD Win32ErrorFromErrno(int error)
     case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
     case ELOOP: return ERROR_INVALID_NAME;
     case ENOSYS:
+    case ENODEV:
     case EOPNOTSUPP: return ERROR_NOT_SUPPORTED;
+    case EIO: return ERROR_READ_FAULT;
+    case EOVERFLOW:
+    case EFBIG: return ERROR_ARITHMETIC_OVERFLOW;
     default: return ERROR_INVALID_FUNCTION;
     }
 }

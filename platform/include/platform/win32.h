@@ -9,3 +9,4 @@
 #include <platform/win32_process.h>
 #include <platform/win32_registry.h>
 #include <platform/win32_system.h>
+#include <platform/win32_file.h>

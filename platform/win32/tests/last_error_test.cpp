@@ -27,6 +27,8 @@ TEST(LastError, ErrnoValuesMapToPlatformCodes)
         {EACCES, ERROR_ACCESS_DENIED},    {EISDIR, ERROR_DIRECTORY},
         {EEXIST, ERROR_ALREADY_EXISTS},   {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE},
         {ENOMEM, ERROR_NOT_ENOUGH_MEMORY}, {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
+        {EIO, ERROR_READ_FAULT},          {ENODEV, ERROR_NOT_SUPPORTED},
+        {EOVERFLOW, ERROR_ARITHMETIC_OVERFLOW},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Win32ErrorFromErrno(c.error), c.expected) << "errno " << c.error;

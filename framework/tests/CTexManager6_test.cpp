@@ -1,0 +1,636 @@
+#include "FakeDirectDraw.h"
+#include "TestPictures.h"
+
+#include <framework/CTexManager6.h>
+#include <framework/FontImage.h>
+
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+
+// Red above the middle row, blue from it on.
+Painter RedOverBlue(int height)
+{
+    return [height](int, int y) { return y < height / 2 ? kRed : kBlue; };
+}
+
+class TexManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartImageLibrary(); }
+
+    void Init(std::vector<DDPIXELFORMAT> offered)
+    {
+        device.textureFormats = std::move(offered);
+        manager.Init(&directDraw, &device);
+    }
+
+    TextureRecord* Load(const Bytes& file, TexFormatChoice choice, TexFlags flags = 0, const char* name = "picture")
+    {
+        return manager.LoadFromMemory(name, file.data(), static_cast<std::uint32_t>(file.size()), choice,
+                                      TEXMEM_MANAGED, flags);
+    }
+
+    static FakeSurface* Fake(IDirectDrawSurface4* surface) { return static_cast<FakeSurface*>(surface); }
+
+    FakeDirectDraw directDraw;
+    FakeDevice device;
+    CTexManager6 manager;
+};
+
+// ---- Format classification and choice ---------------------------------------------------------
+
+TEST(ClassifyPixelFormat, KnowsTheElevenFormatsByTheirExactMasks)
+{
+    const DDPIXELFORMAT offered[] = {kA4R4G4B4, kR5G6B5,   kB5G6R5,   kR5G5B5,   kA1R5G5B5, kR8G8B8,
+                                     kB8G8R8,   kX8R8G8B8, kX8B8G8R8, kA8R8G8B8, kA8B8G8R8};
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(CTexManager6::ClassifyPixelFormat(&offered[i]), i + 1);
+    }
+}
+
+TEST(ClassifyPixelFormat, CallsEveryOtherLayoutUnknown)
+{
+    DDPIXELFORMAT rgb565WithAlphaFlag = kR5G6B5;
+    rgb565WithAlphaFlag.dwFlags |= DDPF_ALPHAPIXELS;  // an alpha-carrying format of another layout
+    const DDPIXELFORMAT cases[] = {
+        PaletteFormat(),
+        FourCCFormat(FOURCC_DXT1),
+        FourCCFormat(FOURCC_DXT3),
+        RgbFormat(8, 0xE0, 0x1C, 0x03),                          // R3G3B2: below 16 bits
+        RgbFormat(8, 0xE0, 0x1C, 0x03, 0xFF00),                  // with alpha, below 16 bits
+        RgbFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000 >> 1),  // another alpha mask
+        RgbFormat(24, 0xFF0000, 0xFF00, 0xFF, 0xFF000000),       // A8R8G8B8 masks in 24 bits
+        RgbFormat(16, 0x0F00, 0x00F0, 0x000F, 0x8000),           // A1 with 4-bit colour
+        RgbFormat(32, 0x3FF00000, 0xFFC00, 0x3FF),               // 10-bit channels
+        RgbFormat(32, 0xF800, 0x07E0, 0x001F),                   // R5G6B5 masks in 32 bits
+        rgb565WithAlphaFlag,
+    };
+    for (const DDPIXELFORMAT& pf : cases) {
+        EXPECT_EQ(CTexManager6::ClassifyPixelFormat(&pf), TEXFMT_UNKNOWN) << std::hex << pf.dwRBitMask;
+    }
+    EXPECT_EQ(CTexManager6::ClassifyPixelFormat(nullptr), TEXFMT_UNKNOWN);
+}
+
+struct ChoiceCase {
+    const char* what;
+    std::vector<DDPIXELFORMAT> offered;
+    TexFormatChoice choice;
+    std::int32_t index;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.what << ", choice " << c.choice; }
+
+class ChooseFormatTest : public TexManagerTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChooseFormatTest, PicksTheEarliestFittingEntry)
+{
+    Init(GetParam().offered);
+    EXPECT_EQ(manager.ChooseFormat(GetParam().choice), GetParam().index) << GetParam().what;
+}
+
+// Two entries of one TexFormat that the device still tells apart.
+const DDPIXELFORMAT kR5G6B5Second = [] {
+    DDPIXELFORMAT pf = kR5G6B5;
+    pf.dwFlags |= DDPF_ALPHAPREMULT;
+    return pf;
+}();
+
+const std::vector<DDPIXELFORMAT> kMixed = {kR5G6B5, kR8G8B8, kX8R8G8B8, kA4R4G4B4, kA8R8G8B8};
+const std::vector<DDPIXELFORMAT> kDuplicates = {kR5G6B5, kA8R8G8B8, kR5G6B5Second, kA8R8G8B8, kX8R8G8B8, kX8R8G8B8};
+const std::vector<DDPIXELFORMAT> kOnlyA1 = {kR5G6B5, kX8R8G8B8, kA1R5G5B5};
+const std::vector<DDPIXELFORMAT> kUnknownFirst = {
+    PaletteFormat(), FourCCFormat(FOURCC_DXT3), RgbFormat(16, 0, 0, 0, 0xFF00), kR5G6B5, kX8R8G8B8};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ChooseFormatTest,
+    ::testing::Values(
+        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest alpha", {kX8R8G8B8, kA8R8G8B8}, 200, 1},
+        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest opaque", {kX8R8G8B8, kA8R8G8B8}, 100, 0},
+        ChoiceCase{"largest opaque", kMixed, 100, 2}, ChoiceCase{"smallest opaque", kMixed, 101, 0},
+        ChoiceCase{"opaque of 4 bytes", kMixed, 102, 2}, ChoiceCase{"opaque of 3 bytes", kMixed, 103, 1},
+        ChoiceCase{"opaque of 2 bytes", kMixed, 104, 0}, ChoiceCase{"largest alpha", kMixed, 200, 4},
+        ChoiceCase{"smallest alpha", kMixed, 201, 3}, ChoiceCase{"alpha of 4 bytes", kMixed, 202, 4},
+        ChoiceCase{"alpha of 2 bytes", kMixed, 203, 3}, ChoiceCase{"exact", kMixed, TEXFMT_A4R4G4B4, 3},
+        ChoiceCase{"exact, not offered", kMixed, TEXFMT_B8G8R8, -1},
+        ChoiceCase{"duplicates: exact", kDuplicates, TEXFMT_R5G6B5, 0},
+        ChoiceCase{"duplicates: largest opaque", kDuplicates, 100, 4},
+        ChoiceCase{"duplicates: smallest opaque", kDuplicates, 101, 0},
+        ChoiceCase{"duplicates: opaque of 2 bytes", kDuplicates, 104, 0},
+        ChoiceCase{"duplicates: largest alpha", kDuplicates, 200, 1},
+        ChoiceCase{"duplicates: smallest alpha", kDuplicates, 201, 1},
+        ChoiceCase{"duplicates: alpha of 4 bytes", kDuplicates, 202, 1},
+        ChoiceCase{"only A1R5G5B5 has alpha: largest", kOnlyA1, 200, 2},
+        ChoiceCase{"only A1R5G5B5 has alpha: smallest", kOnlyA1, 201, 2},
+        ChoiceCase{"only A1R5G5B5 has alpha: of 2 bytes", kOnlyA1, 203, 2},
+        ChoiceCase{"only A1R5G5B5 has alpha: of 4 bytes", kOnlyA1, 202, -1},
+        ChoiceCase{"only A1R5G5B5 has alpha: opaque of 3 bytes", kOnlyA1, 103, -1},
+        ChoiceCase{"unknown entries: smallest opaque", kUnknownFirst, 101, 3},
+        ChoiceCase{"unknown entries: largest opaque", kUnknownFirst, 100, 4},
+        ChoiceCase{"unknown entries: smallest alpha", kUnknownFirst, 201, -1},
+        ChoiceCase{"unknown entries: largest alpha", kUnknownFirst, 200, -1},
+        ChoiceCase{"between the groups", kMixed, 150, -1}, ChoiceCase{"after the opaque sizes", kMixed, 105, -1},
+        ChoiceCase{"after the alpha sizes", kMixed, 204, -1}, ChoiceCase{"far out", kMixed, 300, -1},
+        ChoiceCase{"no formats", {}, 200, -1}));
+
+TEST_F(TexManagerTest, InitKeepsEveryOfferedFormatInOrderUnknownOnesIncluded)
+{
+    Init(kUnknownFirst);
+    ASSERT_EQ(manager.formats.size(), 5u);
+    EXPECT_EQ(manager.formats[0].format, TEXFMT_UNKNOWN);
+    EXPECT_EQ(manager.formats[1].format, TEXFMT_UNKNOWN);
+    EXPECT_EQ(manager.formats[3].format, TEXFMT_R5G6B5);
+    EXPECT_EQ(manager.formats[1].pixelFormat.dwFourCC, FOURCC_DXT3);
+    EXPECT_TRUE(manager.initialised);
+}
+
+TEST_F(TexManagerTest, SecondInitAppendsTheFormatsAgainWithoutChangingAChoice)
+{
+    Init(kMixed);
+    ASSERT_NE(Load(MakeBmp(4, 4, RedOverBlue(4)), 200), nullptr);
+    manager.Init(&directDraw, &device);
+    EXPECT_EQ(manager.formats.size(), 2 * kMixed.size());
+    EXPECT_TRUE(manager.records.empty());  // the textures went with the first set-up
+    EXPECT_EQ(directDraw.live, 0);
+    EXPECT_EQ(manager.ChooseFormat(200), 4);
+    EXPECT_EQ(manager.ChooseFormat(101), 0);
+}
+
+TEST_F(TexManagerTest, InitWithoutADeviceDoesNothing)
+{
+    EXPECT_EQ(manager.Init(&directDraw, nullptr), 0);
+    EXPECT_FALSE(manager.initialised);
+    EXPECT_TRUE(manager.formats.empty());
+}
+
+// ---- Pixel conversion ----------------------------------------------------------------------------
+
+struct ConversionCase {
+    TexFormat format;
+    std::uint32_t expected;
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << "to TexFormat " << int(c.format); }
+
+class ConvertPixelTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConvertPixelTest, KeepsTheTopBitsOfEachChannelAndWritesOnlyTheFormatsBytes)
+{
+    const std::uint8_t source[4] = {0x80, 0x00, 0xFF, 0xFF};  // A8R8G8B8 word 0xFFFF0080
+    std::uint8_t out[8];
+    std::memset(out, 0xAA, sizeof(out));
+    const std::int32_t bytes = CTexManager6::ConvertPixel(source, TEXFMT_A8R8G8B8, out, GetParam().format);
+    ASSERT_EQ(bytes, CTexManager6::BytesPerPixel(GetParam().format));
+    std::uint32_t word = 0;
+    for (int i = 0; i < bytes; ++i) {
+        word |= std::uint32_t(out[i]) << (8 * i);
+    }
+    EXPECT_EQ(word, GetParam().expected) << std::hex << word;
+    for (int i = bytes; i < 8; ++i) {
+        EXPECT_EQ(out[i], 0xAA);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromA8R8G8B8, ConvertPixelTest,
+    ::testing::Values(ConversionCase{TEXFMT_A4R4G4B4, 0xFF08}, ConversionCase{TEXFMT_R5G6B5, 0xF810},
+                      ConversionCase{TEXFMT_B5G6R5, 0x801F}, ConversionCase{TEXFMT_R5G5B5, 0x7C10},
+                      ConversionCase{TEXFMT_A1R5G5B5, 0xFC10}, ConversionCase{TEXFMT_R8G8B8, 0xFF0080},
+                      ConversionCase{TEXFMT_B8G8R8, 0x8000FF}, ConversionCase{TEXFMT_X8R8G8B8, 0x00FF0080},
+                      ConversionCase{TEXFMT_X8B8G8R8, 0x008000FF}, ConversionCase{TEXFMT_A8R8G8B8, 0xFFFF0080},
+                      ConversionCase{TEXFMT_A8B8G8R8, 0xFF8000FF}, ConversionCase{TEXFMT_UNKNOWN, 0}));
+
+TEST(ConvertPixel, SetsTheOneBitAlphaFromHalfOpacityOn)
+{
+    const auto alphaBit = [](std::uint8_t alpha) {
+        const std::uint8_t source[4] = {0, 0, 0, alpha};
+        std::uint16_t out = 0;
+        CTexManager6::ConvertPixel(source, TEXFMT_A8R8G8B8, &out, TEXFMT_A1R5G5B5);
+        return out >> 15;
+    };
+    EXPECT_EQ(alphaBit(128), 1);
+    EXPECT_EQ(alphaBit(255), 1);
+    EXPECT_EQ(alphaBit(127), 0);
+}
+
+TEST(ConvertPixel, WidensNarrowChannelsAndLeavesAMissingAlphaAtZero)
+{
+    const std::uint8_t white565[2] = {0xFF, 0xFF};
+    std::uint32_t out = 0x12345678;
+    EXPECT_EQ(CTexManager6::ConvertPixel(white565, TEXFMT_R5G6B5, &out, TEXFMT_A8R8G8B8), 4);
+    EXPECT_EQ(out, 0x00F8FCF8u);
+}
+
+TEST(FormatNames, NameTheElevenFormatsAndNothingElse)
+{
+    const char* names[] = {"A4R4G4B4", "R5G6B5",   "B5G6R5",   "R5G5B5",   "A1R5G5B5", "R8G8B8",
+                           "B8G8R8",   "X8R8G8B8", "X8B8G8R8", "A8R8G8B8", "A8B8G8R8"};
+    for (int i = 0; i < 11; ++i) {
+        std::string name;
+        EXPECT_TRUE(CTexManager6::GetFormatName(name, TexFormat(i + 1)));
+        EXPECT_EQ(name, names[i]);
+    }
+    for (int value : {0, 12, -1}) {
+        std::string name = "kept";
+        EXPECT_FALSE(CTexManager6::GetFormatName(name, TexFormat(value)));
+        EXPECT_EQ(name, "kept");
+        EXPECT_EQ(CTexManager6::BytesPerPixel(TexFormat(value)), 0);
+    }
+}
+
+// ---- Surfaces ------------------------------------------------------------------------------------
+
+TEST(MipLevelCount, HalvesUntilBothSidesAreTwoOrLess)
+{
+    EXPECT_EQ(CTexManager6::MipLevelCount(256, 256), 7u);
+    EXPECT_EQ(CTexManager6::MipLevelCount(512, 256), 8u);
+    EXPECT_EQ(CTexManager6::MipLevelCount(4, 4), 1u);
+    EXPECT_EQ(CTexManager6::MipLevelCount(2, 2), 0u);
+    EXPECT_EQ(CTexManager6::MipLevelCount(1, 64), 5u);
+    EXPECT_EQ(CTexManager6::MipLevelCount(100, 60), 6u);
+}
+
+struct CapsCase {
+    TexMemory memory;
+    TexFlags flags;
+    DWORD caps;
+    DWORD caps2;
+    bool texture;
+};
+
+void PrintTo(const CapsCase& c, std::ostream* out) { *out << "memory " << c.memory << ", flags " << c.flags; }
+
+class SurfaceCapsTest : public TexManagerTest, public ::testing::WithParamInterface<CapsCase> {};
+
+TEST_P(SurfaceCapsTest, AskForTheCapsOfTheMemoryAndFlags)
+{
+    Init({kR5G6B5, kA8R8G8B8, kR5G6B5Second});
+    const CapsCase& c = GetParam();
+    TextureRecord* record = manager.CreateTexture("target", 64, 32, TEXFMT_R5G6B5, c.memory, c.flags);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(directDraw.requests.size(), 1u);
+    const DDSURFACEDESC2& desc = directDraw.requests[0];
+    EXPECT_EQ(desc.dwSize, 124u);
+    EXPECT_EQ(desc.ddsCaps.dwCaps, c.caps);
+    EXPECT_EQ(desc.ddsCaps.dwCaps2, c.caps2);
+    EXPECT_EQ(desc.dwWidth, 64u);
+    EXPECT_EQ(desc.dwHeight, 32u);
+    EXPECT_EQ(desc.ddpfPixelFormat.dwFlags, kR5G6B5.dwFlags);  // the first entry of the format
+    const bool chain = (c.caps & DDSCAPS_MIPMAP) != 0;
+    EXPECT_EQ(desc.dwFlags,
+              DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT | (chain ? DDSD_MIPMAPCOUNT : 0));
+    if (chain) {
+        EXPECT_EQ(desc.dwMipMapCount, 5u);
+    }
+    EXPECT_EQ(record->texture != nullptr, c.texture);
+    EXPECT_EQ(record->format, TEXFMT_R5G6B5);
+    EXPECT_EQ(manager.GetTexture("target"), record->texture);
+    EXPECT_EQ(manager.GetSurface("target"), record->surface);
+    EXPECT_EQ(manager.GetWidth("target"), 64);
+    EXPECT_EQ(manager.GetHeight("target"), 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MemoryAndFlags, SurfaceCapsTest,
+    ::testing::Values(CapsCase{TEXMEM_MANAGED, 0, DDSCAPS_TEXTURE, DDSCAPS2_TEXTUREMANAGE, true},
+                      CapsCase{TEXMEM_VIDEO, 0, DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY, 0, true},
+                      CapsCase{TEXMEM_SYSTEM, 0, DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY, 0, true},
+                      CapsCase{7, 0, DDSCAPS_TEXTURE, DDSCAPS2_TEXTUREMANAGE, true},
+                      CapsCase{TEXMEM_MANAGED, TEXFLAG_MIPMAP,
+                               DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX, DDSCAPS2_TEXTUREMANAGE, true},
+                      CapsCase{TEXMEM_VIDEO, TEXFLAG_RENDERTARGET,
+                               DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY, 0, true},
+                      CapsCase{TEXMEM_MANAGED, TEXFLAG_PLAIN, DDSCAPS_OFFSCREENPLAIN, 0, false},
+                      CapsCase{TEXMEM_SYSTEM, TEXFLAG_PLAIN | TEXFLAG_MIPMAP | TEXFLAG_RENDERTARGET,
+                               DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY, 0, false}));
+
+TEST_F(TexManagerTest, AskForAMipChainOfTheImagesSize)
+{
+    Init({kA8R8G8B8});
+    ASSERT_NE(Load(MakeBmp(512, 256, RedOverBlue(256)), 200, TEXFLAG_MIPMAP), nullptr);
+    EXPECT_EQ(directDraw.requests.at(0).dwMipMapCount, 8u);
+    EXPECT_EQ(directDraw.surfaces.at(0)->LevelCount(), 8);
+}
+
+// ---- Loading pictures ------------------------------------------------------------------------------
+
+struct RowOrderCase {
+    const char* what;
+    Bytes (*make)(int width, int height, const Painter& paint);
+    TexFormat format;
+    int tolerance;  // per channel, for JPEG's losses
+};
+
+void PrintTo(const RowOrderCase& c, std::ostream* out) { *out << c.what; }
+
+class RowOrderTest : public TexManagerTest, public ::testing::WithParamInterface<RowOrderCase> {};
+
+Bytes MakeDdsPlain(int width, int height, const Painter& paint) { return MakeDds(width, height, paint); }
+
+// Reads a surface pixel back as A8R8G8B8.
+std::uint32_t AsArgb(FakeSurface* surface, TexFormat format, int x, int y)
+{
+    const std::uint32_t word = surface->Pixel(x, y);
+    std::uint32_t argb = 0;
+    CTexManager6::ConvertPixel(&word, format, &argb, TEXFMT_A8R8G8B8);
+    return argb;
+}
+
+// Compares red, green and blue; alpha has a test of its own.
+void ExpectNear(std::uint32_t actual, std::uint32_t expected, int tolerance, const char* where)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = int(actual >> shift & 0xFF);
+        const int e = int(expected >> shift & 0xFF);
+        EXPECT_LE(std::abs(a - e), tolerance) << where << std::hex << ": 0x" << actual << " for 0x" << expected;
+    }
+}
+
+TEST_P(RowOrderTest, PutsThePicturesTopRowIntoSurfaceRowZero)
+{
+    Init({kA8R8G8B8, kX8R8G8B8, kR5G6B5, kA1R5G5B5});
+    const RowOrderCase& c = GetParam();
+    TextureRecord* record = Load(c.make(16, 16, RedOverBlue(16)), c.format);
+    ASSERT_NE(record, nullptr) << c.what;
+    EXPECT_EQ(record->width, 16);
+    EXPECT_EQ(record->height, 16);
+    EXPECT_EQ(record->format, c.format);
+    FakeSurface* surface = Fake(record->surface);
+    // A 5-bit channel keeps 0xF8 of 0xFF.
+    const int tolerance = std::max(c.tolerance, CTexManager6::BytesPerPixel(c.format) == 2 ? 7 : 0);
+    for (int x : {0, 7, 15}) {
+        ExpectNear(AsArgb(surface, c.format, x, 0), kRed, tolerance, "top row");
+        ExpectNear(AsArgb(surface, c.format, x, 5), kRed, tolerance, "upper half");
+        ExpectNear(AsArgb(surface, c.format, x, 10), kBlue, tolerance, "lower half");
+        ExpectNear(AsArgb(surface, c.format, x, 15), kBlue, tolerance, "bottom row");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileTypes, RowOrderTest,
+    ::testing::Values(RowOrderCase{"BMP", MakeBmp, TEXFMT_A8R8G8B8, 0},
+                      RowOrderCase{"BMP, converted", MakeBmp, TEXFMT_R5G6B5, 0},
+                      RowOrderCase{"JPEG", MakeJpeg, TEXFMT_X8R8G8B8, 12},
+                      RowOrderCase{"JPEG, converted", MakeJpeg, TEXFMT_R5G6B5, 12},
+                      RowOrderCase{"DDS", MakeDdsPlain, TEXFMT_A8R8G8B8, 0},
+                      RowOrderCase{"DDS, converted", MakeDdsPlain, TEXFMT_A1R5G5B5, 0},
+                      RowOrderCase{"DXT3", MakeDxt3, TEXFMT_A8R8G8B8, 8},
+                      RowOrderCase{"DXT3, converted", MakeDxt3, TEXFMT_A1R5G5B5, 8}));
+
+TEST_F(TexManagerTest, KeepsTheAlphaOfAPicture)
+{
+    Init({kA8R8G8B8, kA4R4G4B4});
+    const Bytes file = MakeDds(8, 8, [](int x, int) { return x < 4 ? 0x80FFFFFFu : 0x00FFFFFFu; });
+    FakeSurface* surface = Fake(Load(file, TEXFMT_A8R8G8B8)->surface);
+    EXPECT_EQ(surface->Pixel(0, 0), 0x80FFFFFFu);
+    EXPECT_EQ(surface->Pixel(7, 7), 0x00FFFFFFu);
+    FakeSurface* small = Fake(Load(file, TEXFMT_A4R4G4B4, 0, "small")->surface);
+    EXPECT_EQ(small->Pixel(0, 0), 0x8FFFu);
+}
+
+TEST_F(TexManagerTest, FillsMipLevelsFromThePicturesOwnLevels)
+{
+    Init({kA8R8G8B8});
+    const std::vector<std::uint32_t> levels = {0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF};
+    TextureRecord* record = Load(MakeDds(32, 32, [](int, int) { return kRed; }, levels), 200, TEXFLAG_MIPMAP);
+    ASSERT_NE(record, nullptr);
+    FakeSurface* surface = Fake(record->surface);
+    ASSERT_EQ(surface->LevelCount(), 4);  // 32 down to 4
+    EXPECT_EQ(surface->Level(0)->Pixel(0, 0), kRed);
+    EXPECT_EQ(surface->Level(1)->Pixel(15, 15), levels[0]);
+    EXPECT_EQ(surface->Level(2)->Pixel(7, 0), levels[1]);
+    EXPECT_EQ(surface->Level(3)->Pixel(3, 3), levels[2]);
+}
+
+TEST_F(TexManagerTest, BuildsMissingMipLevelsThroughIlu)
+{
+    Init({kA8R8G8B8, kR5G6B5});
+    const Painter green = [](int, int) { return 0xFF00FF00u; };
+    TextureRecord* record = Load(MakeBmp(256, 256, green), TEXFMT_R5G6B5, TEXFLAG_MIPMAP);
+    ASSERT_NE(record, nullptr);
+    FakeSurface* surface = Fake(record->surface);
+    ASSERT_EQ(surface->LevelCount(), 7);
+    for (int level = 1; level < 7; ++level) {
+        FakeSurface* s = surface->Level(level);
+        EXPECT_EQ(s->desc.dwWidth, 256u >> level);
+        EXPECT_EQ(s->Pixel(0, 0), 0x07E0u) << "level " << level;
+        EXPECT_EQ(s->Pixel(int(s->desc.dwWidth) - 1, int(s->desc.dwHeight) - 1), 0x07E0u) << "level " << level;
+    }
+    EXPECT_NE(record->texture, nullptr);
+}
+
+TEST_F(TexManagerTest, HandsBackEveryMipLevelReferenceItTakes)
+{
+    Init({kA8R8G8B8});
+    TextureRecord* record = Load(MakeBmp(64, 64, RedOverBlue(64)), 200, TEXFLAG_MIPMAP);
+    ASSERT_NE(record, nullptr);
+    FakeSurface* surface = Fake(record->surface);
+    for (int level = 1; level < surface->LevelCount(); ++level) {
+        EXPECT_EQ(surface->Level(level)->references, 1u) << "level " << level;
+    }
+    EXPECT_EQ(surface->references, 2u);  // the surface and its texture interface
+    manager.ReleaseAll();
+    EXPECT_EQ(directDraw.live, 0);
+}
+
+TEST_F(TexManagerTest, LoadsTheBuiltInCharacterAtlasWithItsGlyphsUpright)
+{
+    Init({kX8R8G8B8, kA8R8G8B8});
+    TextureRecord* record = manager.LoadFromMemory("font", kFontImage, kFontImageSize, 200, 0, 0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(kFontImageSize, 65664u);
+    EXPECT_EQ(record->width, 128);
+    EXPECT_EQ(record->height, 128);
+    EXPECT_EQ(record->format, TEXFMT_A8R8G8B8);
+    FakeSurface* surface = Fake(record->surface);
+    // The cell of character 32 + i is column i mod 16, row i div 16, 8 x 16 pixels.
+    const auto coverage = [&](char c, int fromRow, int toRow) {
+        const int i = c - 32;
+        int sum = 0;
+        for (int y = fromRow; y < toRow; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const std::uint32_t pixel = surface->Pixel((i % 16) * 8 + x, (i / 16) * 16 + y);
+                EXPECT_EQ(pixel & 0xFFFFFF, 0xFFFFFFu);
+                sum += int(pixel >> 24);
+            }
+        }
+        return sum;
+    };
+    EXPECT_EQ(coverage(' ', 0, 16), 0);
+    EXPECT_GT(coverage('_', 12, 16), 255);  // the underscore lies at the bottom of its cell
+    EXPECT_EQ(coverage('_', 0, 8), 0);
+    EXPECT_GT(coverage('^', 0, 8), 255);  // the caret at its top
+    EXPECT_EQ(coverage('^', 10, 16), 0);
+    EXPECT_GT(coverage('A', 0, 16), 8 * 255);
+}
+
+// ---- Failures ------------------------------------------------------------------------------------
+
+TEST_F(TexManagerTest, UndecodableDataGivesNoTexture)
+{
+    Init({kA8R8G8B8});
+    const Bytes garbage(300, 0x5A);
+    Bytes cutBmp = MakeBmp(16, 16, RedOverBlue(16));
+    cutBmp.resize(60);
+    Bytes cutDds = MakeDds(16, 16, RedOverBlue(16));
+    cutDds.resize(200);
+    for (const Bytes* file : {&garbage, static_cast<const Bytes*>(&cutBmp), static_cast<const Bytes*>(&cutDds)}) {
+        EXPECT_EQ(Load(*file, 200), nullptr);
+    }
+    EXPECT_EQ(manager.LoadFromMemory("empty", garbage.data(), 0, 200, 0, 0), nullptr);
+    EXPECT_EQ(manager.LoadFromMemory("none", nullptr, 100, 200, 0, 0), nullptr);
+    EXPECT_TRUE(directDraw.requests.empty());
+    EXPECT_TRUE(manager.records.empty());
+}
+
+TEST_F(TexManagerTest, AChoiceNoFormatFitsDecodesAndMakesNothing)
+{
+    Init({kR5G6B5, kX8R8G8B8});
+    const Bytes file = MakeBmp(8, 8, RedOverBlue(8));
+    for (TexFormatChoice choice : {200, 150, 300, int(TEXFMT_A8R8G8B8)}) {
+        EXPECT_EQ(Load(file, choice), nullptr) << choice;
+        EXPECT_EQ(manager.CreateTexture("target", 8, 8, choice, 0, 0), nullptr) << choice;
+    }
+    EXPECT_TRUE(directDraw.requests.empty());
+    EXPECT_TRUE(manager.records.empty());
+}
+
+TEST_F(TexManagerTest, AnOldImageLibraryErrorDoesNotFailTheNextLoad)
+{
+    Init({kA8R8G8B8});
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ilActiveMipmap(5);  // fails, leaving an error behind
+    ilDeleteImages(1, &image);
+    EXPECT_NE(Load(MakeBmp(8, 8, RedOverBlue(8)), 200), nullptr);
+}
+
+TEST_F(TexManagerTest, AFailedSurfaceLeavesNothingBehind)
+{
+    Init({kA8R8G8B8});
+    directDraw.createResult = DDERR_OUTOFVIDEOMEMORY;
+    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), 200), nullptr);
+    EXPECT_EQ(manager.CreateTexture("target", 8, 8, 200, 0, 0), nullptr);
+    directDraw.createResult = 0;
+    directDraw.failLockOfSurface = 1;
+    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), 200, TEXFLAG_MIPMAP), nullptr);
+    EXPECT_TRUE(manager.records.empty());
+    EXPECT_EQ(directDraw.live, 0);
+}
+
+TEST_F(TexManagerTest, UnknownNamesGiveNothing)
+{
+    Init({kA8R8G8B8});
+    ASSERT_NE(manager.CreateTexture("Known", 8, 8, 200, 0, 0), nullptr);
+    EXPECT_EQ(manager.Find("known"), nullptr);  // names compare exactly
+    EXPECT_EQ(manager.GetTexture("missing"), nullptr);
+    EXPECT_EQ(manager.GetSurface("missing"), nullptr);
+    EXPECT_EQ(manager.GetWidth("missing"), 0);
+    EXPECT_EQ(manager.GetHeight("missing"), 0);
+    EXPECT_EQ(manager.Find(nullptr), nullptr);
+    FakeSurface* zTemplate = new FakeSurface(directDraw, DDSURFACEDESC2{}, 1);
+    EXPECT_EQ(manager.AttachZBuffer("missing", zTemplate), E_FAIL);
+    zTemplate->Release();
+}
+
+TEST_F(TexManagerTest, ASecondLoadOfANameKeepsBothAndFindsTheFirst)
+{
+    Init({kA8R8G8B8});
+    TextureRecord* first = Load(MakeBmp(8, 8, RedOverBlue(8)), 200, 0, "twice");
+    TextureRecord* second = Load(MakeBmp(4, 4, RedOverBlue(4)), 200, 0, "twice");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(manager.records.size(), 2u);
+    EXPECT_EQ(manager.GetTexture("twice"), first->texture);
+    EXPECT_EQ(manager.GetWidth("twice"), 8);
+}
+
+// ---- Z surfaces, restoring and releasing ---------------------------------------------------------
+
+TEST_F(TexManagerTest, AttachesAZSurfaceOfTheTexturesSizeInTheTemplatesFormat)
+{
+    Init({kA8R8G8B8});
+    TextureRecord* record = manager.CreateTexture("target", 64, 32, 200, TEXMEM_VIDEO, TEXFLAG_RENDERTARGET);
+    ASSERT_NE(record, nullptr);
+    DDSURFACEDESC2 templateDesc{};
+    templateDesc.dwWidth = 640;
+    templateDesc.dwHeight = 480;
+    templateDesc.ddpfPixelFormat.dwFlags = DDPF_ZBUFFER;
+    templateDesc.ddpfPixelFormat.dwZBufferBitDepth = 16;
+    templateDesc.ddpfPixelFormat.dwZBitMask = 0xFFFF;
+    auto* zTemplate = new FakeSurface(directDraw, templateDesc, 1);
+
+    ASSERT_EQ(manager.AttachZBuffer("target", zTemplate), 0);
+    const DDSURFACEDESC2& desc = directDraw.requests.back();
+    EXPECT_EQ(desc.ddsCaps.dwCaps, DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY);
+    EXPECT_EQ(desc.dwWidth, 64u);
+    EXPECT_EQ(desc.dwHeight, 32u);
+    EXPECT_EQ(desc.ddpfPixelFormat.dwZBitMask, 0xFFFFu);
+    FakeSurface* surface = Fake(record->surface);
+    ASSERT_EQ(surface->attached.size(), 1u);
+    EXPECT_EQ(surface->attached[0], record->zSurface);
+
+    // A second Z surface takes the place of the first.
+    IDirectDrawSurface4* first = record->zSurface;
+    ASSERT_EQ(manager.AttachZBuffer("target", zTemplate), 0);
+    ASSERT_EQ(surface->attached.size(), 1u);
+    EXPECT_NE(surface->attached[0], first);
+    EXPECT_EQ(surface->attached[0], record->zSurface);
+
+    zTemplate->Release();
+    manager.ReleaseAll();
+    EXPECT_EQ(directDraw.live, 0);
+}
+
+TEST_F(TexManagerTest, RestoresOnlyLostSurfacesWithoutReloadingThem)
+{
+    Init({kA8R8G8B8});
+    FakeSurface* lost = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), 200, 0, "lost")->surface);
+    FakeSurface* kept = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), 200, 0, "kept")->surface);
+    lost->lost = true;
+    std::fill(lost->pixels.begin(), lost->pixels.end(), 0);
+    EXPECT_EQ(manager.RestoreSurfaces(&device), 0);
+    EXPECT_FALSE(lost->lost);
+    EXPECT_EQ(lost->restores, 1);
+    EXPECT_EQ(kept->restores, 0);
+    EXPECT_EQ(lost->Pixel(0, 0), 0u);
+}
+
+TEST_F(TexManagerTest, ReleaseAllLetsGoOfEverySurfaceAndKeepsTheFormats)
+{
+    Init({kA8R8G8B8, kR5G6B5});
+    Load(MakeBmp(32, 32, RedOverBlue(32)), 200, TEXFLAG_MIPMAP, "mipped");
+    Load(MakeBmp(8, 8, RedOverBlue(8)), TEXFMT_R5G6B5, TEXFLAG_PLAIN, "plain");
+    manager.CreateTexture("target", 16, 16, 200, 0, TEXFLAG_RENDERTARGET);
+    EXPECT_GT(directDraw.live, 3);
+    EXPECT_EQ(manager.ReleaseAll(), 0);
+    EXPECT_EQ(directDraw.live, 0);
+    EXPECT_TRUE(manager.records.empty());
+    EXPECT_EQ(manager.formats.size(), 2u);
+    EXPECT_TRUE(manager.initialised);
+    EXPECT_EQ(manager.GetTexture("target"), nullptr);
+}
+
+TEST(TexManager, DestroyingTheManagerReleasesItsTextures)
+{
+    StartImageLibrary();
+    FakeDirectDraw directDraw;
+    FakeDevice device;
+    device.textureFormats = {kA8R8G8B8};
+    {
+        CTexManager6 manager;
+        manager.Init(&directDraw, &device);
+        ASSERT_NE(manager.CreateTexture("target", 16, 16, 200, 0, TEXFLAG_MIPMAP), nullptr);
+        EXPECT_GT(directDraw.live, 0);
+    }
+    EXPECT_EQ(directDraw.live, 0);
+}
+
+}  // namespace

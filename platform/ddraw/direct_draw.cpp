@@ -1,0 +1,342 @@
+#include "direct_draw.h"
+
+#include "device.h"
+#include "material.h"
+#include "surface.h"
+#include "viewport.h"
+
+#include <platform/ddraw_test.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace ddraw {
+
+namespace {
+
+// The modes SetDisplayMode accepts, at 16 and 32 bits each. Full screen never switches the real
+// mode: the program's mode is drawn scaled onto the desktop's.
+constexpr std::array<std::pair<DWORD, DWORD>, 7> kModes = {
+    {{640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200}}};
+constexpr DWORD kRefreshRate = 60;
+
+DDSURFACEDESC2 ModeDescription(const DisplayMode& mode)
+{
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof(DDSURFACEDESC2);
+    d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT | DDSD_REFRESHRATE;
+    d.dwWidth = mode.width;
+    d.dwHeight = mode.height;
+    d.lPitch = LONG(mode.width * (mode.bitsPerPixel / 8));
+    d.dwRefreshRate = kRefreshRate;
+    d.ddpfPixelFormat = Info(mode.bitsPerPixel == 16 ? Format::R5G6B5 : Format::X8R8G8B8).pixelFormat;
+    return d;
+}
+
+bool SameGuid(REFCLSID guid) { return guid == IID_IDirect3DHALDevice || guid == IID_IDirect3DRGBDevice; }
+
+} // namespace
+
+HRESULT DirectDraw::Create(DirectDraw** out)
+{
+    *out = nullptr;
+    auto gl = GlContext::Acquire();
+    if (!gl)
+        return MAKE_DDHRESULT(563); // DDERR_NODIRECTDRAWHW: no display or no OpenGL 3.3
+    auto* dd = new DirectDraw();
+    dd->gl_ = std::move(gl);
+    *out = dd;
+    return DD_OK;
+}
+
+DirectDraw::~DirectDraw()
+{
+    if (Exclusive())
+        if (SDL_Window* w = SdlWindowOf(window_))
+            SDL_SetWindowFullscreen(w, 0);
+    for (Surface* s : surfaces_)
+        s->Unowned();
+}
+
+HRESULT DirectDraw::QueryInterface(REFIID riid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (riid == IID_IUnknown || riid == IID_IDirectDraw)
+        *object = static_cast<IDirectDraw*>(this);
+    else if (riid == IID_IDirectDraw4)
+        *object = static_cast<IDirectDraw4*>(this);
+    else if (riid == IID_IDirect3D3)
+        *object = static_cast<IDirect3D3*>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG DirectDraw::AddRef() { return ++refs_; }
+
+ULONG DirectDraw::Release()
+{
+    const ULONG left = --refs_;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+// ---- Display mode and cooperative level -------------------------------------------------------
+
+DisplayMode DirectDraw::Mode() const
+{
+    if (modeSet_)
+        return mode_;
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0)
+        return DisplayMode{640, 480, 32};
+    return DisplayMode{DWORD(desktop.w), DWORD(desktop.h), 32};
+}
+
+HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC2 desc)
+{
+    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2))
+        return DDERR_INVALIDPARAMS;
+    *desc = ModeDescription(Mode());
+    return DD_OK;
+}
+
+HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD, DWORD)
+{
+    if (bitsPerPixel != 16 && bitsPerPixel != 32)
+        return DDERR_INVALIDMODE;
+    if (std::find(kModes.begin(), kModes.end(), std::pair{width, height}) == kModes.end())
+        return DDERR_INVALIDMODE;
+    // As on the platform, a mode change loses the surfaces made for the old mode.
+    if (modeSet_ && (mode_.width != width || mode_.height != height || mode_.bitsPerPixel != bitsPerPixel))
+        LoseSurfaces();
+    mode_ = DisplayMode{width, height, bitsPerPixel};
+    modeSet_ = true;
+    return DD_OK;
+}
+
+HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel)
+{
+    return SetDisplayMode(width, height, bitsPerPixel, 0, 0);
+}
+
+HRESULT DirectDraw::RestoreDisplayMode()
+{
+    modeSet_ = false;
+    return DD_OK;
+}
+
+HRESULT DirectDraw::EnumDisplayModes(DWORD, LPDDSURFACEDESC2, LPVOID context, LPDDENUMMODESCALLBACK2 callback)
+{
+    if (!callback)
+        return DDERR_INVALIDPARAMS;
+    for (DWORD bits : {16u, 32u})
+        for (auto [w, h] : kModes) {
+            DDSURFACEDESC2 d = ModeDescription(DisplayMode{w, h, bits});
+            if (callback(&d, context) == DDENUMRET_CANCEL)
+                return DD_OK;
+        }
+    return DD_OK;
+}
+
+HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags)
+{
+    SDL_Window* previous = Exclusive() ? SdlWindowOf(window_) : nullptr;
+    if (flags & DDSCL_EXCLUSIVE) {
+        SDL_Window* w = SdlWindowOf(window);
+        if (!(flags & DDSCL_FULLSCREEN) || !w)
+            return DDERR_INVALIDPARAMS;
+        if (previous && previous != w)
+            SDL_SetWindowFullscreen(previous, 0);
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (flags & DDSCL_NORMAL) {
+        // Leaving exclusive mode gives the desktop its mode back.
+        if (previous)
+            SDL_SetWindowFullscreen(previous, 0);
+        modeSet_ = false;
+    } else {
+        return DDERR_INVALIDPARAMS;
+    }
+    window_ = window;
+    cooperativeFlags_ = flags;
+    return DD_OK;
+}
+
+HRESULT DirectDraw::TestCooperativeLevel() { return CooperativeLevelSet() ? DD_OK : DDERR_NOCOOPERATIVELEVELSET; }
+
+// ---- Surfaces ---------------------------------------------------------------------------------
+
+HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE4* surface, IUnknown* outer)
+{
+    if (!desc || !surface || outer)
+        return DDERR_INVALIDPARAMS;
+    *surface = nullptr;
+    Surface* made = nullptr;
+    const HRESULT hr = Surface::Create(*this, *desc, &made);
+    if (SUCCEEDED(hr))
+        *surface = made;
+    return hr;
+}
+
+void DirectDraw::Unregister(Surface* surface)
+{
+    surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
+}
+
+bool DirectDraw::PrimaryExists() const
+{
+    return std::any_of(surfaces_.begin(), surfaces_.end(), [](const Surface* s) { return s->IsPrimary(); });
+}
+
+HRESULT DirectDraw::RestoreAllSurfaces()
+{
+    for (Surface* s : surfaces_)
+        s->Restore();
+    return DD_OK;
+}
+
+void DirectDraw::LoseSurfaces()
+{
+    for (Surface* s : surfaces_)
+        s->MarkLost();
+}
+
+HRESULT DirectDraw::EnumSurfaces(DWORD, LPDDSURFACEDESC2, LPVOID, LPDDENUMSURFACESCALLBACK2)
+{
+    return DDERR_UNSUPPORTED;
+}
+
+// ---- Direct3D ---------------------------------------------------------------------------------
+
+HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID context)
+{
+    if (!callback)
+        return DDERR_INVALIDPARAMS;
+    D3DDEVICEDESC hardware = Device::Capabilities();
+    D3DDEVICEDESC emulation{};
+    emulation.dwSize = sizeof(D3DDEVICEDESC);
+    GUID guid = IID_IDirect3DHALDevice;
+    char description[] = "OpenGL 3.3 device";
+    char name[] = "Direct3D HAL";
+    callback(&guid, description, name, &hardware, &emulation, context);
+    return D3D_OK;
+}
+
+HRESULT DirectDraw::CreateDevice(REFCLSID deviceGuid, LPDIRECTDRAWSURFACE4 renderTarget, LPDIRECT3DDEVICE3* device,
+                                 IUnknown* outer)
+{
+    if (!device || outer)
+        return DDERR_INVALIDPARAMS;
+    *device = nullptr;
+    if (!SameGuid(deviceGuid))
+        return D3DERR_INVALID_DEVICE;
+    Surface* target = Surface::From(renderTarget);
+    if (!target)
+        return DDERR_INVALIDPARAMS;
+    if (!target->CanRender() || !(target->Caps() & DDSCAPS_3DDEVICE))
+        return DDERR_INVALIDCAPS;
+    if (target->Lost())
+        return DDERR_SURFACELOST;
+    *device = new Device(gl_, static_cast<IDirect3D3*>(this), *target);
+    return D3D_OK;
+}
+
+HRESULT DirectDraw::CreateViewport(LPDIRECT3DVIEWPORT3* viewport, IUnknown* outer)
+{
+    if (!viewport || outer)
+        return DDERR_INVALIDPARAMS;
+    *viewport = new Viewport();
+    return D3D_OK;
+}
+
+HRESULT DirectDraw::CreateMaterial(LPDIRECT3DMATERIAL3* material, IUnknown* outer)
+{
+    if (!material || outer)
+        return DDERR_INVALIDPARAMS;
+    *material = new Material();
+    return D3D_OK;
+}
+
+HRESULT DirectDraw::EnumZBufferFormats(REFCLSID deviceGuid, LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context)
+{
+    if (!callback)
+        return DDERR_INVALIDPARAMS;
+    if (!SameGuid(deviceGuid))
+        return D3DERR_INVALID_DEVICE;
+    for (Format f : ZBufferFormats()) {
+        DDPIXELFORMAT pf = Info(f).pixelFormat;
+        if (callback(&pf, context) == DDENUMRET_CANCEL)
+            break;
+    }
+    return D3D_OK;
+}
+
+HRESULT DirectDraw::EvictManagedTextures() { return D3D_OK; }
+
+// ---- Parts of the interfaces this system has no use for ---------------------------------------
+
+HRESULT DirectDraw::Compact() { return DD_OK; }
+HRESULT DirectDraw::CreateClipper(DWORD, LPDIRECTDRAWCLIPPER*, IUnknown*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::CreatePalette(DWORD, LPPALETTEENTRY, LPDIRECTDRAWPALETTE*, IUnknown*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC, LPDIRECTDRAWSURFACE*, IUnknown*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE4, LPDIRECTDRAWSURFACE4*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::EnumDisplayModes(DWORD, LPDDSURFACEDESC, LPVOID, LPDDENUMMODESCALLBACK) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::EnumSurfaces(DWORD, LPDDSURFACEDESC, LPVOID, LPDDENUMSURFACESCALLBACK) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::FlipToGDISurface() { return DD_OK; }
+HRESULT DirectDraw::GetCaps(LPDDCAPS, LPDDCAPS) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetFourCCCodes(LPDWORD, LPDWORD) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE4*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetMonitorFrequency(LPDWORD frequency)
+{
+    if (!frequency)
+        return DDERR_INVALIDPARAMS;
+    *frequency = kRefreshRate;
+    return DD_OK;
+}
+HRESULT DirectDraw::GetScanLine(LPDWORD) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetVerticalBlankStatus(BOOL*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::Initialize(GUID*) { return MAKE_DDHRESULT(5); } // DDERR_ALREADYINITIALIZED
+HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE) { return DD_OK; }
+HRESULT DirectDraw::GetAvailableVidMem(LPDDSCAPS2, LPDWORD, LPDWORD) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetSurfaceFromDC(HDC, LPDIRECTDRAWSURFACE4*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER, DWORD) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::CreateLight(LPDIRECT3DLIGHT*, IUnknown*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::FindDevice(LPD3DFINDDEVICESEARCH, LPD3DFINDDEVICERESULT) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::CreateVertexBuffer(LPD3DVERTEXBUFFERDESC, LPDIRECT3DVERTEXBUFFER*, DWORD, IUnknown*)
+{
+    return DDERR_UNSUPPORTED;
+}
+
+} // namespace ddraw
+
+HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* outer)
+{
+    if (!directDraw || outer)
+        return DDERR_INVALIDPARAMS;
+    *directDraw = nullptr;
+    if (guid)
+        return MAKE_DDHRESULT(561); // DDERR_INVALIDDIRECTDRAWGUID: only the default driver exists
+    ddraw::DirectDraw* dd = nullptr;
+    const HRESULT hr = ddraw::DirectDraw::Create(&dd);
+    if (SUCCEEDED(hr))
+        *directDraw = static_cast<IDirectDraw*>(dd);
+    return hr;
+}
+
+void DDrawTestLoseSurfaces(IDirectDraw4* directDraw)
+{
+    if (auto* dd = dynamic_cast<ddraw::DirectDraw*>(directDraw))
+        dd->LoseSurfaces();
+}
+
+bool DDrawTestGlErrorFree() { return ddraw::GlErrorFree(); }

@@ -1,0 +1,594 @@
+#include "surface.h"
+
+#include "direct_draw.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ddraw {
+
+namespace {
+
+// Texture unit used for uploads, so that the device's stage bindings stay as they are.
+constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
+
+bool ValidRect(const RECT& r, DWORD width, DWORD height)
+{
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && DWORD(r.right) <= width &&
+           DWORD(r.bottom) <= height;
+}
+
+RECT WholeRect(const Surface& s) { return RECT{0, 0, LONG(s.Width()), LONG(s.Height())}; }
+
+unsigned MaxLevels(DWORD width, DWORD height)
+{
+    unsigned levels = 1;
+    while (width > 1 || height > 1) {
+        width = std::max<DWORD>(1, width / 2);
+        height = std::max<DWORD>(1, height / 2);
+        ++levels;
+    }
+    return levels;
+}
+
+} // namespace
+
+SharedTexture::~SharedTexture()
+{
+    if (id)
+        glDeleteTextures(1, &id);
+}
+
+Surface::Surface(DirectDraw& owner, const DDSURFACEDESC2& desc, Format format)
+    : owner_(&owner), gl_(owner.Gl()), desc_(desc), format_(format)
+{
+    owner.Register(this);
+}
+
+Surface::~Surface()
+{
+    if (owner_)
+        owner_->Unregister(this);
+    for (Surface* child : attached_)
+        child->Release();
+    if (zSurface_)
+        zSurface_->Release();
+    gl_->MakeCurrent();
+    if (framebuffer_)
+        glDeleteFramebuffers(1, &framebuffer_);
+    if (renderbuffer_)
+        glDeleteRenderbuffers(1, &renderbuffer_);
+}
+
+Surface* Surface::From(IDirectDrawSurface4* surface) { return dynamic_cast<Surface*>(surface); }
+Surface* Surface::From(IDirect3DTexture2* texture) { return dynamic_cast<Surface*>(texture); }
+
+HRESULT Surface::Create(DirectDraw& owner, const DDSURFACEDESC2& in, Surface** out)
+{
+    *out = nullptr;
+    if (in.dwSize != sizeof(DDSURFACEDESC2) || !(in.dwFlags & DDSD_CAPS))
+        return DDERR_INVALIDPARAMS;
+    DDSURFACEDESC2 desc = in;
+    DWORD caps = desc.ddsCaps.dwCaps;
+    desc.lpSurface = nullptr;
+
+    if (caps & DDSCAPS_PRIMARYSURFACE) {
+        if (owner.PrimaryExists())
+            return MAKE_DDHRESULT(564); // DDERR_PRIMARYSURFACEALREADYEXISTS
+        if (!owner.CooperativeLevelSet())
+            return DDERR_NOCOOPERATIVELEVELSET;
+        const bool flipping = caps & DDSCAPS_FLIP;
+        if (flipping && (!(caps & DDSCAPS_COMPLEX) || !(desc.dwFlags & DDSD_BACKBUFFERCOUNT) ||
+                         desc.dwBackBufferCount < 1))
+            return DDERR_INVALIDCAPS;
+        if (flipping && !owner.Exclusive())
+            return DDERR_NOEXCLUSIVEMODE;
+        const DisplayMode mode = owner.Mode();
+        const Format format = owner.DisplayFormat();
+        desc.dwWidth = mode.width;
+        desc.dwHeight = mode.height;
+        desc.ddpfPixelFormat = Info(format).pixelFormat;
+        desc.ddsCaps.dwCaps |= DDSCAPS_FRONTBUFFER | DDSCAPS_VISIBLE | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
+        auto* primary = new Surface(owner, desc, format);
+        if (flipping) {
+            DDSURFACEDESC2 back = desc;
+            back.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+            back.dwBackBufferCount = 0;
+            back.ddsCaps.dwCaps = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_VIDEOMEMORY |
+                                  DDSCAPS_LOCALVIDMEM | (caps & DDSCAPS_3DDEVICE);
+            auto* backBuffer = new Surface(owner, back, format);
+            const HRESULT hr = backBuffer->Allocate(nullptr, 0);
+            if (FAILED(hr)) {
+                backBuffer->Release();
+                primary->Release();
+                return hr;
+            }
+            primary->Attach(backBuffer);
+        }
+        *out = primary;
+        return DD_OK;
+    }
+
+    if (!(desc.dwFlags & DDSD_WIDTH) || !(desc.dwFlags & DDSD_HEIGHT) || desc.dwWidth == 0 || desc.dwHeight == 0)
+        return DDERR_INVALIDPARAMS;
+    if (desc.dwWidth > 4096 || desc.dwHeight > 4096)
+        return DDERR_TOOBIGSIZE;
+
+    Format format;
+    if (caps & DDSCAPS_ZBUFFER) {
+        if (desc.dwFlags & DDSD_PIXELFORMAT) {
+            format = Classify(desc.ddpfPixelFormat);
+        } else if (desc.dwFlags & DDSD_ZBUFFERBITDEPTH) {
+            DDPIXELFORMAT pf{};
+            pf.dwFlags = DDPF_ZBUFFER;
+            pf.dwZBufferBitDepth = desc.dwMipMapCount; // the bit depth shares this member's place
+            format = Classify(pf);
+        } else {
+            format = Format::Z16;
+        }
+        if (!ddraw::IsDepth(format))
+            return DDERR_INVALIDPIXELFORMAT;
+    } else {
+        format = (desc.dwFlags & DDSD_PIXELFORMAT) ? Classify(desc.ddpfPixelFormat) : owner.DisplayFormat();
+        if (format == Format::Unknown || ddraw::IsDepth(format))
+            return DDERR_INVALIDPIXELFORMAT;
+        if (IsCompressed(format) && (caps & DDSCAPS_3DDEVICE))
+            return DDERR_INVALIDPIXELFORMAT;
+    }
+    desc.ddpfPixelFormat = Info(format).pixelFormat;
+    desc.dwFlags |= DDSD_PIXELFORMAT;
+    if (!(caps & (DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY)))
+        desc.ddsCaps.dwCaps |= DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
+
+    // Mip chains: as many levels as asked for (all the way to 1x1 when no count is given).
+    unsigned levels = 1;
+    if ((caps & DDSCAPS_MIPMAP) && (caps & DDSCAPS_COMPLEX) && !ddraw::IsDepth(format)) {
+        levels = (desc.dwFlags & DDSD_MIPMAPCOUNT) ? std::max<DWORD>(1, desc.dwMipMapCount)
+                                                   : MaxLevels(desc.dwWidth, desc.dwHeight);
+        if (levels > MaxLevels(desc.dwWidth, desc.dwHeight))
+            return DDERR_INVALIDPARAMS;
+    }
+    if (levels > 1)
+        desc.dwFlags |= DDSD_MIPMAPCOUNT;
+
+    auto texture = ddraw::IsDepth(format) ? nullptr : std::make_shared<SharedTexture>();
+    if (texture)
+        texture->levels = int(levels);
+    Surface* top = nullptr;
+    Surface* previous = nullptr;
+    DDSURFACEDESC2 level = desc;
+    for (unsigned i = 0; i < levels; ++i) {
+        if (levels > 1)
+            level.dwMipMapCount = levels - i;
+        auto* s = new Surface(owner, level, format);
+        const HRESULT hr = s->Allocate(texture, int(i));
+        if (FAILED(hr)) {
+            s->Release();
+            if (top)
+                top->Release();
+            return hr;
+        }
+        if (previous)
+            previous->Attach(s);
+        else
+            top = s;
+        previous = s;
+        level.dwWidth = std::max<DWORD>(1, level.dwWidth / 2);
+        level.dwHeight = std::max<DWORD>(1, level.dwHeight / 2);
+    }
+    *out = top;
+    return DD_OK;
+}
+
+HRESULT Surface::Allocate(std::shared_ptr<SharedTexture> texture, int level)
+{
+    gl_->MakeCurrent();
+    const FormatInfo& info = Info(format_);
+    if (ddraw::IsDepth(format_)) {
+        glGenRenderbuffers(1, &renderbuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, info.glInternal, GLsizei(Width()), GLsizei(Height()));
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        return glGetError() == GL_NO_ERROR ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
+    }
+    pitch_ = RowPitch(format_, Width());
+    pixels_.assign(static_cast<size_t>(pitch_) * RowCount(format_, Height()), 0);
+    if (!texture)
+        texture = std::make_shared<SharedTexture>();
+    texture_ = std::move(texture);
+    level_ = level;
+
+    glActiveTexture(kUploadUnit);
+    if (!texture_->id) {
+        glGenTextures(1, &texture_->id);
+        glBindTexture(GL_TEXTURE_2D, texture_->id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture_->levels - 1);
+        // Formats without alpha read alpha 1, whatever the fourth byte of their memory holds.
+        if (!info.alpha)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, texture_->id);
+    }
+    if (IsCompressed(format_) && gl_->HasS3tc()) {
+        const GLenum internal = format_ == Format::Dxt1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                                : format_ == Format::Dxt3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+                                                          : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+        glCompressedTexImage2D(GL_TEXTURE_2D, level, internal, GLsizei(Width()), GLsizei(Height()), 0,
+                               GLsizei(pixels_.size()), pixels_.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, GLsizei(Width()), GLsizei(Height()), 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return glGetError() == GL_NO_ERROR ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
+}
+
+void Surface::Upload()
+{
+    gl_->MakeCurrent();
+    gl_->FlushPendingDraws();
+    glActiveTexture(kUploadUnit);
+    glBindTexture(GL_TEXTURE_2D, texture_->id);
+    const FormatInfo& info = Info(format_);
+    const auto w = GLsizei(Width()), h = GLsizei(Height());
+    if (IsCompressed(format_)) {
+        if (gl_->HasS3tc()) {
+            const GLenum internal = format_ == Format::Dxt1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                                    : format_ == Format::Dxt3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+                                                              : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+            glCompressedTexSubImage2D(GL_TEXTURE_2D, level_, 0, 0, w, h, internal, GLsizei(pixels_.size()),
+                                      pixels_.data());
+        } else {
+            std::vector<BYTE> bgra(static_cast<size_t>(w) * h * 4);
+            DecodeDxt(format_, pixels_.data(), Width(), Height(), bgra.data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glTexSubImage2D(GL_TEXTURE_2D, level_, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+        }
+    } else {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch_ / info.bytesPerPixel));
+        glTexSubImage2D(GL_TEXTURE_2D, level_, 0, 0, w, h, info.glFormat, info.glType, pixels_.data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    gpuNewer_ = false;
+}
+
+void Surface::ReadBack()
+{
+    gl_->MakeCurrent();
+    gl_->FlushPendingDraws();
+    const FormatInfo& info = Info(format_);
+    const GLuint read = gl_->ScratchFramebuffer(0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->id, level_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch_ / info.bytesPerPixel));
+    glReadPixels(0, 0, GLsizei(Width()), GLsizei(Height()), info.glFormat, info.glType, pixels_.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl_->InvalidateDeviceState();
+    gpuNewer_ = false;
+}
+
+GLuint Surface::RenderFramebuffer()
+{
+    if (!framebuffer_) {
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->id, level_);
+    }
+    const GLuint depth = zSurface_ ? zSurface_->renderbuffer_ : 0;
+    if (depth != framebufferDepth_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        const bool stencil = zSurface_ && zSurface_->format_ == Format::Z24S8;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, depth);
+        framebufferDepth_ = depth;
+    }
+    return framebuffer_;
+}
+
+// ---- IUnknown ---------------------------------------------------------------------------------
+
+HRESULT Surface::QueryInterface(REFIID riid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (riid == IID_IUnknown || riid == IID_IDirectDrawSurface4)
+        *object = static_cast<IDirectDrawSurface4*>(this);
+    else if (riid == IID_IDirect3DTexture2 && (Caps() & DDSCAPS_TEXTURE))
+        *object = static_cast<IDirect3DTexture2*>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG Surface::AddRef() { return ++refs_; }
+
+ULONG Surface::Release()
+{
+    const ULONG left = --refs_;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+// ---- Attachments ------------------------------------------------------------------------------
+
+HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE4 surface)
+{
+    Surface* z = From(surface);
+    if (!z)
+        return DDERR_INVALIDPARAMS;
+    if (!z->IsDepth() || !CanRender())
+        return DDERR_CANNOTATTACHSURFACE;
+    if (zSurface_)
+        return DDERR_SURFACEALREADYATTACHED;
+    gl_->FlushPendingDraws();
+    z->AddRef();
+    zSurface_ = z;
+    return DD_OK;
+}
+
+HRESULT Surface::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE4 surface)
+{
+    Surface* z = surface ? From(surface) : zSurface_;
+    if (!z || z != zSurface_)
+        return DDERR_SURFACENOTATTACHED;
+    gl_->FlushPendingDraws();
+    zSurface_ = nullptr;
+    z->Release();
+    return DD_OK;
+}
+
+HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE4* surface)
+{
+    if (!caps || !surface)
+        return DDERR_INVALIDPARAMS;
+    *surface = nullptr;
+    auto matches = [caps](const Surface* s) {
+        return (s->Caps() & caps->dwCaps) == caps->dwCaps &&
+               (s->desc_.ddsCaps.dwCaps2 & caps->dwCaps2) == caps->dwCaps2;
+    };
+    Surface* found = nullptr;
+    for (Surface* s : attached_)
+        if (matches(s)) {
+            found = s;
+            break;
+        }
+    if (!found && zSurface_ && matches(zSurface_))
+        found = zSurface_;
+    if (!found)
+        return DDERR_NOTFOUND;
+    found->AddRef();
+    *surface = found;
+    return DD_OK;
+}
+
+HRESULT Surface::EnumAttachedSurfaces(LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
+{
+    if (!callback)
+        return DDERR_INVALIDPARAMS;
+    std::vector<Surface*> all = attached_;
+    if (zSurface_)
+        all.push_back(zSurface_);
+    for (Surface* s : all) {
+        DDSURFACEDESC2 desc = s->Description();
+        s->AddRef();
+        if (callback(s, &desc, context) == DDENUMRET_CANCEL)
+            break;
+    }
+    return DD_OK;
+}
+
+// ---- Description ------------------------------------------------------------------------------
+
+DDSURFACEDESC2 Surface::Description() const
+{
+    DDSURFACEDESC2 d = desc_;
+    d.dwSize = sizeof(DDSURFACEDESC2);
+    d.dwFlags |= DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.lpSurface = nullptr;
+    if (!IsPrimary() && !IsDepth()) {
+        if (IsCompressed(format_)) {
+            d.dwFlags = (d.dwFlags & ~DDSD_PITCH) | DDSD_LINEARSIZE;
+            d.dwLinearSize = DWORD(pixels_.size());
+        } else {
+            d.dwFlags |= DDSD_PITCH;
+            d.lPitch = pitch_;
+        }
+    }
+    if (IsPrimary() && !attached_.empty()) {
+        d.dwFlags |= DDSD_BACKBUFFERCOUNT;
+        d.dwBackBufferCount = DWORD(attached_.size());
+    }
+    return d;
+}
+
+HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc)
+{
+    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2))
+        return DDERR_INVALIDPARAMS;
+    *desc = Description();
+    return DD_OK;
+}
+
+HRESULT Surface::GetPixelFormat(LPDDPIXELFORMAT format)
+{
+    if (!format)
+        return DDERR_INVALIDPARAMS;
+    *format = desc_.ddpfPixelFormat;
+    return DD_OK;
+}
+
+HRESULT Surface::GetCaps(LPDDSCAPS2 caps)
+{
+    if (!caps)
+        return DDERR_INVALIDPARAMS;
+    *caps = desc_.ddsCaps;
+    return DD_OK;
+}
+
+// ---- Pixels -----------------------------------------------------------------------------------
+
+HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
+{
+    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2))
+        return DDERR_INVALIDPARAMS;
+    if (lost_)
+        return DDERR_SURFACELOST;
+    if (IsPrimary() || IsDepth())
+        return DDERR_UNSUPPORTED;
+    if (locked_)
+        return DDERR_SURFACEBUSY;
+    RECT r = rect ? *rect : WholeRect(*this);
+    if (!ValidRect(r, Width(), Height()))
+        return DDERR_INVALIDRECT;
+    if (IsCompressed(format_) && rect && (r.left % 4 || r.top % 4))
+        return DDERR_INVALIDRECT;
+    if (gpuNewer_)
+        ReadBack();
+    *desc = Description();
+    desc->dwFlags |= DDSD_LPSURFACE;
+    size_t offset;
+    if (IsCompressed(format_))
+        offset = size_t(r.top / 4) * pitch_ + size_t(r.left / 4) * Info(format_).blockBytes;
+    else
+        offset = size_t(r.top) * pitch_ + size_t(r.left) * Info(format_).bytesPerPixel;
+    desc->lpSurface = pixels_.data() + offset;
+    locked_ = true;
+    lockFlags_ = flags;
+    return DD_OK;
+}
+
+HRESULT Surface::Unlock(LPRECT)
+{
+    if (!locked_)
+        return DDERR_NOTLOCKED;
+    locked_ = false;
+    if (!(lockFlags_ & DDLOCK_READONLY))
+        Upload();
+    return DD_OK;
+}
+
+HRESULT Surface::IsLost() { return lost_ ? DDERR_SURFACELOST : DD_OK; }
+
+HRESULT Surface::Restore()
+{
+    lost_ = false;
+    for (Surface* child : attached_)
+        child->lost_ = false;
+    return DD_OK;
+}
+
+// ---- Blits and presenting ---------------------------------------------------------------------
+
+HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE4 sourceInterface, LPRECT sourceRect, DWORD flags,
+                     LPDDBLTFX)
+{
+    if (flags & ~(DDBLT_WAIT | 0x00000004 /* DDBLT_ASYNC */))
+        return DDERR_UNSUPPORTED;
+    Surface* source = From(sourceInterface);
+    if (!source || !source->CanRender())
+        return DDERR_INVALIDPARAMS;
+    if (lost_ || source->lost_)
+        return DDERR_SURFACELOST;
+    const RECT from = sourceRect ? *sourceRect : WholeRect(*source);
+    if (!ValidRect(from, source->Width(), source->Height()))
+        return DDERR_INVALIDRECT;
+    if (IsPrimary()) {
+        if (!owner_)
+            return DDERR_SURFACELOST;
+        return owner_->Present(*source, from, destRect);
+    }
+    if (!CanRender() || source == this)
+        return DDERR_UNSUPPORTED;
+    const RECT to = destRect ? *destRect : WholeRect(*this);
+    if (!ValidRect(to, Width(), Height()))
+        return DDERR_INVALIDRECT;
+
+    gl_->MakeCurrent();
+    gl_->FlushPendingDraws();
+    const GLuint read = gl_->ScratchFramebuffer(0), draw = gl_->ScratchFramebuffer(1);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source->Texture(),
+                           source->level_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Texture(), level_);
+    glDisable(GL_SCISSOR_TEST);
+    // Rows are stored top row first, so both rectangles keep their orientation as they are.
+    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_->InvalidateDeviceState();
+    gpuNewer_ = true;
+    return DD_OK;
+}
+
+HRESULT Surface::Flip(LPDIRECTDRAWSURFACE4, DWORD)
+{
+    if (!IsPrimary() || attached_.empty())
+        return DDERR_NOTFLIPPABLE;
+    if (lost_ || attached_.front()->lost_)
+        return DDERR_SURFACELOST;
+    if (!owner_)
+        return DDERR_SURFACELOST;
+    Surface& back = *attached_.front();
+    return owner_->Present(back, WholeRect(back), nullptr);
+}
+
+HRESULT Surface::GetDDInterface(LPVOID* directDraw)
+{
+    if (!directDraw)
+        return DDERR_INVALIDPARAMS;
+    if (!owner_)
+        return DDERR_INVALIDOBJECT;
+    return owner_->QueryInterface(IID_IDirectDraw, directDraw);
+}
+
+// ---- Parts of the interface this system has no use for ----------------------------------------
+
+HRESULT Surface::AddOverlayDirtyRect(LPRECT) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::BltBatch(LPDDBLTBATCH, DWORD, DWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::BltFast(DWORD, DWORD, LPDIRECTDRAWSURFACE4, LPRECT, DWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::EnumOverlayZOrders(DWORD, LPVOID, LPDDENUMSURFACESCALLBACK2) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetBltStatus(DWORD) { return DD_OK; }
+HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER*) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetColorKey(DWORD, LPDDCOLORKEY) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetDC(HDC*) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetFlipStatus(DWORD) { return DD_OK; }
+HRESULT Surface::GetOverlayPosition(LPLONG, LPLONG) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE*) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::Initialize(LPDIRECTDRAW, LPDDSURFACEDESC2) { return MAKE_DDHRESULT(5); } // DDERR_ALREADYINITIALIZED
+HRESULT Surface::ReleaseDC(HDC) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::SetColorKey(DWORD, LPDDCOLORKEY) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::SetOverlayPosition(LONG, LONG) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::UpdateOverlay(LPRECT, LPDIRECTDRAWSURFACE4, LPRECT, DWORD, LPDDOVERLAYFX) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::UpdateOverlayDisplay(DWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::UpdateOverlayZOrder(DWORD, LPDIRECTDRAWSURFACE4) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::PageLock(DWORD) { return DD_OK; }
+HRESULT Surface::PageUnlock(DWORD) { return DD_OK; }
+HRESULT Surface::SetSurfaceDesc(LPDDSURFACEDESC2, DWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::SetPrivateData(REFGUID, LPVOID, DWORD, DWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetPrivateData(REFGUID, LPVOID, LPDWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::FreePrivateData(REFGUID) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetUniquenessValue(LPDWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::ChangeUniquenessValue() { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2, LPD3DTEXTUREHANDLE) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::PaletteChanged(DWORD, DWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::Load(LPDIRECT3DTEXTURE2) { return DDERR_UNSUPPORTED; }
+
+} // namespace ddraw
