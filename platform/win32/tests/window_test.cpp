@@ -125,6 +125,12 @@ TEST_F(Windows, CreateSendsWmCreateWithTheParameterThenMoveAndActivation)
     ASSERT_TRUE(GetClientRect(hwnd, &client));
     EXPECT_EQ(client.right, 320);
     EXPECT_EQ(client.bottom, 240);
+    RECT outer;
+    ASSERT_TRUE(GetWindowRect(hwnd, &outer));
+    EXPECT_EQ(outer.left, 40);
+    EXPECT_EQ(outer.top, 30);
+    EXPECT_EQ(outer.right, 360);
+    EXPECT_EQ(outer.bottom, 270);
     EXPECT_TRUE(DestroyWindow(hwnd));
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(Win32SdlWindow(hwnd), nullptr);
@@ -304,6 +310,9 @@ TEST_F(Windows, LosingFocusDeactivatesTheApplication)
     auto activations = Only(WM_ACTIVATEAPP);
     ASSERT_FALSE(activations.empty());
     EXPECT_EQ(activations.back().wParam, static_cast<WPARAM>(TRUE));
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, hwnd, WM_PAINT, WM_PAINT, PM_NOREMOVE))
+        << "a reactivated window is painted again, so a loop blocked on its messages wakes";
     XDestroyWindow(display, other);
     XCloseDisplay(display);
     DestroyWindow(hwnd);
