@@ -439,4 +439,14 @@ TEST(MessageBox, WritesCaptionAndTextToStandardError)
     EXPECT_NE(written.find("ScreenSaver resource file is corrupted. Please reinstall"), std::string::npos);
 }
 
+TEST(MessageBox, WithoutADisplayOnlyStandardErrorIsUsed)
+{
+    unsetenv("TALVERA_MESSAGE_BOX");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "Can not allocate enough memory\t", "CPicture Error", MB_ICONERROR), IDOK);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("CPicture Error"), std::string::npos);
+}
+
 } // namespace
