@@ -12,7 +12,13 @@ function(talvera_test name)
   # the code under test is in the (optimised) libraries.
   target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
-  set(props ENVIRONMENT "${T_ENV}" TIMEOUT 120)
+  set(props TIMEOUT 120)
+  if(T_ENV)
+    # One ENVIRONMENT value holding every VAR=VALUE; its list separators are escaped so the
+    # property list keeps its pairs.
+    string(REPLACE ";" "\\;" env "${T_ENV}")
+    list(APPEND props ENVIRONMENT "${env}")
+  endif()
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()

@@ -10,6 +10,7 @@ jobs=$(nproc)
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE=/dev/null
+export TALVERA_MESSAGE_BOX=stderr
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build --output-on-failure -j"$jobs"
 
