@@ -3,7 +3,11 @@
 #include <platform/win32.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <pthread.h>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -31,6 +35,61 @@ public:
 };
 
 thread_local std::shared_ptr<Thread> currentThread;
+
+// A new thread starts at normal priority, as on Windows, whatever the priority of the thread
+// that creates it. On Linux a thread inherits its creator's nice value, and an unprivileged
+// process can never lower it again, so the idle main thread would hand idle priority to the
+// audio thread and to SDL's mixing thread behind it. Threads are therefore created by one
+// launcher thread that keeps the priority the process started with.
+class Launcher {
+public:
+    // Never destroyed: its thread waits on it until the process ends.
+    static Launcher& Instance()
+    {
+        static Launcher* launcher = new Launcher;
+        return *launcher;
+    }
+
+    int Create(pthread_t* id, const pthread_attr_t* attributes, void* (*entry)(void*), void* argument)
+    {
+        Request request{id, attributes, entry, argument};
+        std::unique_lock lock(mutex);
+        queue.push_back(&request);
+        wake.notify_one();
+        done.wait(lock, [&] { return request.finished; });
+        return request.result;
+    }
+
+private:
+    struct Request {
+        pthread_t* id;
+        const pthread_attr_t* attributes;
+        void* (*entry)(void*);
+        void* argument;
+        int result = 0;
+        bool finished = false;
+    };
+
+    Launcher() { std::thread([this] { Run(); }).detach(); }
+
+    [[noreturn]] void Run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return !queue.empty(); });
+            Request* request = queue.front();
+            queue.pop_front();
+            request->result = pthread_create(request->id, request->attributes, request->entry, request->argument);
+            request->finished = true;
+            done.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    std::deque<Request*> queue;
+};
 
 void* Thread::Entry(void* argument)
 {
@@ -93,7 +152,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUT
         pthread_attr_setstacksize(&attributes, std::max<SIZE_T>(stackSize, PTHREAD_STACK_MIN));
     auto* argument = new std::shared_ptr<Thread>(thread);
     pthread_t id;
-    int error = pthread_create(&id, &attributes, &Thread::Entry, argument);
+    int error = Launcher::Instance().Create(&id, &attributes, &Thread::Entry, argument);
     pthread_attr_destroy(&attributes);
     if (error != 0) {
         delete argument;
@@ -131,6 +190,8 @@ BOOL SetThreadPriority(HANDLE handle, int priority)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // The launcher must exist before any thread gives up priority (see Launcher).
+    Launcher::Instance();
     pid_t id = 0;
     if (handle == win32::CurrentThreadPseudoHandle()) {
         id = gettid();

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +143,31 @@ TEST(Threads, IdlePriorityLowersTheThread)
     EXPECT_EQ(code, 1u);
     CloseHandle(thread);
     EXPECT_FALSE(SetThreadPriority(GetCurrentThread(), 12345));
+}
+
+TEST(Threads, NewThreadsStartAtNormalPriorityWhateverTheirCreatorRunsAt)
+{
+    // An idle creator (the saver's main thread) still starts normal threads (the audio thread).
+    auto creator = [](LPVOID) -> DWORD {
+        const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        if (!SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE))
+            return 1;
+        auto child = [](LPVOID parameter) -> DWORD {
+            *static_cast<int*>(parameter) = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+            return 0;
+        };
+        int childNice = 100;
+        HANDLE thread = CreateThread(nullptr, 0, child, &childNice, 0, nullptr);
+        WaitForSingleObject(thread, 5000);
+        CloseHandle(thread);
+        return childNice == before ? 0 : 2;
+    };
+    HANDLE thread = CreateThread(nullptr, 0, creator, nullptr, 0, nullptr);
+    WaitForSingleObject(thread, 5000);
+    DWORD code = 99;
+    GetExitCodeThread(thread, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(thread);
 }
 
 TEST(Mutexes, OwnerMayTakeItAgainOthersWait)
