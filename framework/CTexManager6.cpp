@@ -69,6 +69,137 @@ std::int32_t ChooseFirstOfSize(const std::vector<FormatEntry>& formats, bool alp
     return -1;
 }
 
+// The largest texture side the device makes.
+constexpr std::uint32_t kMaxPictureSide = 4096;
+
+std::uint32_t Read16(const BYTE* p, bool bigEndian)
+{
+    return bigEndian ? std::uint32_t(p[0]) << 8 | p[1] : std::uint32_t(p[1]) << 8 | p[0];
+}
+
+std::uint32_t Read32(const BYTE* p) { return Read16(p, false) | Read16(p + 2, false) << 16; }
+
+// A DDS file must be of the kinds the system stores (DXT1, DXT3 or DXT5 blocks, or 16, 24 or 32
+// bit RGB) and hold every level its header states, as DevIL's DDS reader trusts the header.
+bool DdsHoldsItsLevels(const BYTE* data, std::uint32_t size, std::uint32_t width, std::uint32_t height)
+{
+    constexpr std::uint32_t kHeaderBytes = 128;
+    if (size < kHeaderBytes || Read32(data + 4) != 124 || width == 0 || height == 0 || width > kMaxPictureSide ||
+        height > kMaxPictureSide) {
+        return false;
+    }
+    // The stated pitch or linear size and the depth size DevIL's buffers; no cube maps or volumes.
+    if (Read32(data + 20) > size || Read32(data + 24) > 1 || Read32(data + 112) != 0) {
+        return false;
+    }
+    const std::uint32_t flags = Read32(data + 8);
+    const std::uint32_t formatFlags = Read32(data + 80);
+    const std::uint32_t fourCC = Read32(data + 84);
+    const std::uint32_t bits = Read32(data + 88);
+    std::uint32_t blockBytes = 0;  // per 4 x 4 block, for the compressed kinds
+    std::uint32_t pixelBytes = 0;
+    if ((formatFlags & DDPF_FOURCC) != 0) {
+        if (fourCC == FOURCC_DXT1) {
+            blockBytes = 8;
+        } else if (fourCC == FOURCC_DXT3 || fourCC == FOURCC_DXT5) {
+            blockBytes = 16;
+        } else {
+            return false;
+        }
+    } else if ((formatFlags & DDPF_RGB) != 0 && (bits == 16 || bits == 24 || bits == 32)) {
+        pixelBytes = bits / 8;
+    } else {
+        return false;
+    }
+    const std::uint32_t levels = (flags & DDSD_MIPMAPCOUNT) != 0 ? std::max<std::uint32_t>(Read32(data + 28), 1) : 1;
+    if (levels > 16) {
+        return false;
+    }
+    std::uint64_t needed = kHeaderBytes;
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        needed += blockBytes != 0 ? std::uint64_t((width + 3) / 4) * ((height + 3) / 4) * blockBytes
+                                  : std::uint64_t(width) * height * pixelBytes;
+        width = std::max<std::uint32_t>(width / 2, 1);
+        height = std::max<std::uint32_t>(height / 2, 1);
+    }
+    return needed <= size;
+}
+
+// A BMP file must have the header of 40 bytes or more that the system's pictures have, and hold
+// its palette and (uncompressed) rows, as DevIL's BMP reader trusts the header.
+bool BmpHoldsItsRows(const BYTE* data, std::uint32_t size, std::uint32_t width, std::uint32_t height)
+{
+    const std::uint32_t headerBytes = Read32(data + 14);
+    const std::uint32_t pixelsAt = Read32(data + 10);
+    const std::uint32_t bits = Read16(data + 28, false);
+    const std::uint32_t compression = Read32(data + 30);
+    const std::uint32_t coloursUsed = Read32(data + 46);
+    if (headerBytes < 40 || headerBytes > size || pixelsAt >= size || width == 0 || height == 0 ||
+        width > kMaxPictureSide || height > kMaxPictureSide) {
+        return false;
+    }
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+        return false;
+    }
+    if (bits <= 8) {
+        const std::uint64_t colours = coloursUsed != 0 ? coloursUsed : 1u << bits;
+        if (colours > 256 || 14 + std::uint64_t(headerBytes) + colours * 4 > size) {
+            return false;
+        }
+    }
+    if (compression == 0 || compression == 3) {  // plain rows, or rows with colour masks
+        const std::uint64_t pitch = (std::uint64_t(width) * bits + 31) / 32 * 4;
+        return pixelsAt + pitch * height <= size;
+    }
+    return compression == 1 || compression == 2;  // run-length coded rows
+}
+
+// The picture size that a BMP, JPEG or DDS file states in its header; false for any other data.
+bool StatedPictureSize(const BYTE* data, std::uint32_t size, std::uint32_t& width, std::uint32_t& height)
+{
+    if (size >= 54 && data[0] == 'B' && data[1] == 'M') {
+        width = Read32(data + 18);
+        const auto rows = static_cast<std::int32_t>(Read32(data + 22));  // negative: stored top-down
+        height = rows < 0 ? 0u - static_cast<std::uint32_t>(rows) : static_cast<std::uint32_t>(rows);
+        return BmpHoldsItsRows(data, size, width, height);
+    }
+    if (size >= 20 && std::memcmp(data, "DDS ", 4) == 0) {
+        height = Read32(data + 12);
+        width = Read32(data + 16);
+        return DdsHoldsItsLevels(data, size, width, height);
+    }
+    if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
+        // The first start-of-frame segment holds the size; the markers before it are skipped.
+        std::uint32_t at = 2;
+        while (at + 4 <= size && data[at] == 0xFF) {
+            const BYTE marker = data[at + 1];
+            const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                                      marker != 0xCC;
+            if (startOfFrame) {
+                if (at + 9 > size) {
+                    return false;
+                }
+                height = Read16(data + at + 5, true);
+                width = Read16(data + at + 7, true);
+                return true;
+            }
+            at += 2 + Read16(data + at + 2, true);
+        }
+        return false;
+    }
+    return false;
+}
+
+// Only a BMP, JPEG or DDS picture that a texture can hold is handed to the decoders: a damaged
+// header stating a huge size would otherwise cost a long decode of memory it does not have.
+bool IsLoadablePicture(const void* data, std::uint32_t size)
+{
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    return StatedPictureSize(static_cast<const BYTE*>(data), size, width, height) && width > 0 && height > 0 &&
+           width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
 }  // namespace
 
 CTexManager6::~CTexManager6() { ReleaseAll(); }
@@ -177,7 +308,7 @@ TextureRecord* CTexManager6::LoadFromMemory(const char* name, const void* data, 
                                             TexFormatChoice choice, TexMemory memory, TexFlags flags)
 {
     const std::int32_t index = ChooseFormat(choice);
-    if (index < 0 || data == nullptr) {
+    if (index < 0 || data == nullptr || !IsLoadablePicture(data, size)) {
         return nullptr;
     }
 

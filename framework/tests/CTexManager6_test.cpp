@@ -489,6 +489,36 @@ TEST_F(TexManagerTest, UndecodableDataGivesNoTexture)
     EXPECT_TRUE(manager.records.empty());
 }
 
+TEST_F(TexManagerTest, APictureLargerThanAnyTextureOrOfAnotherKindIsNotDecoded)
+{
+    Init({kA8R8G8B8});
+    const Painter grey = [](int, int) { return 0xFF808080u; };
+    Bytes claimsMillionsOfRows = MakeBmp(16, 8, grey);
+    claimsMillionsOfRows[24] = 0x40;  // height 0x400008
+    Bytes claimsHugeDds = MakeDds(16, 8, grey);
+    claimsHugeDds[18] = 0x01;  // width 0x10010
+    Bytes claimsHugeJpeg = MakeJpeg(16, 8, grey);
+    for (std::size_t i = 2; i + 8 < claimsHugeJpeg.size(); ++i) {
+        if (claimsHugeJpeg[i] == 0xFF && claimsHugeJpeg[i + 1] == 0xC0) {
+            claimsHugeJpeg[i + 5] = 0xFF;  // height 0xFF08
+        }
+    }
+    Bytes otherDdsKind = MakeDxt3(16, 8, grey);
+    otherDdsKind[87] = '2';  // "DXT2", which the system never stores
+    Bytes targa(18 + 4 * 4, 0);  // a 2 x 2 true-colour TGA, which the system never stores
+    targa[2] = 2;
+    targa[12] = targa[14] = 2;
+    targa[16] = 32;
+    for (const Bytes* file : {static_cast<const Bytes*>(&claimsMillionsOfRows), static_cast<const Bytes*>(&claimsHugeDds),
+                              static_cast<const Bytes*>(&claimsHugeJpeg), static_cast<const Bytes*>(&otherDdsKind),
+                              static_cast<const Bytes*>(&targa)}) {
+        EXPECT_EQ(Load(*file, 200), nullptr);
+    }
+    EXPECT_NE(Load(MakeBmp(4096, 1, grey), 200), nullptr);
+    EXPECT_EQ(Load(MakeBmp(4097, 1, grey), 200), nullptr);
+    EXPECT_EQ(directDraw.requests.size(), 1u);
+}
+
 TEST_F(TexManagerTest, AChoiceNoFormatFitsDecodesAndMakesNothing)
 {
     Init({kR5G6B5, kX8R8G8B8});
