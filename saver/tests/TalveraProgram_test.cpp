@@ -216,7 +216,7 @@ protected:
     fs::path registryDir;
 };
 
-TEST_F(TalveraProgram, DISABLED_RunModeShowsTheClearedScreenAndEndsOnAKeyPress)
+TEST_F(TalveraProgram, RunModeShowsTheClearedScreenAndEndsOnAKeyPress)
 {
     Screen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
