@@ -6,7 +6,42 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
+
+// Closes the application's window when a run takes far longer than it should (a window that
+// lost activation waits for its next message for good), so that a fault fails the test instead
+// of hanging it.
+class Watchdog {
+public:
+    explicit Watchdog(CDX6App& app)
+        : thread([this, &app] {
+              std::unique_lock lock(mutex);
+              if (!wake.wait_for(lock, std::chrono::seconds(30), [this] { return done; }))
+                  PostMessageA(app.hWnd, WM_CLOSE, 0, 0);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread thread;
+};
 
 constexpr D3DCOLOR kGreen = 0x0000FF00;
 
@@ -42,7 +77,10 @@ TEST(RealDevice, RunMakesTheFullScreenDeviceAndDrawsFramesUntilQuit)
             app.quitRequested = true;
         return HRESULT(0);
     };
-    app.Run(GetModuleHandleA(nullptr));
+    {
+        Watchdog watchdog(app);
+        app.Run(GetModuleHandleA(nullptr));
+    }
     EXPECT_FALSE(app.errorFlag);
     EXPECT_TRUE(windowDuringInit);
     ASSERT_EQ(app.frameTimes.size(), 3u);
@@ -64,7 +102,10 @@ TEST(RealDevice, PostedQuitMessageDoesNotEndTheLoop)
             app.quitRequested = true;
         return HRESULT(0);
     };
-    app.Run(GetModuleHandleA(nullptr));
+    {
+        Watchdog watchdog(app);
+        app.Run(GetModuleHandleA(nullptr));
+    }
     EXPECT_EQ(app.frameTimes.size(), 4u);
 }
 
@@ -78,7 +119,10 @@ TEST(RealDevice, CloseSetsTheQuitFlagAndTheWindowLivesUntilTeardown)
     };
     bool aliveAtTeardown = false;
     app.onDeleteDeviceObjects = [&] { aliveAtTeardown = IsWindow(app.hWnd); };
-    app.Run(GetModuleHandleA(nullptr));
+    {
+        Watchdog watchdog(app);
+        app.Run(GetModuleHandleA(nullptr));
+    }
     EXPECT_TRUE(app.quitRequested);
     EXPECT_EQ(app.frameTimes.size(), 1u);
     EXPECT_TRUE(aliveAtTeardown);
@@ -98,7 +142,10 @@ TEST(RealDevice, LostSurfacesAreRestoredByTheWrapperAndTheCallRetried)
             app.quitRequested = true;
         return HRESULT(0);
     };
-    app.Run(GetModuleHandleA(nullptr));
+    {
+        Watchdog watchdog(app);
+        app.Run(GetModuleHandleA(nullptr));
+    }
     EXPECT_EQ(sceneResult, 0);
     EXPECT_EQ(app.Count("RestoreDeviceObjects"), 1);
     ASSERT_EQ(app.frameTimes.size(), 2u);
