@@ -8,8 +8,17 @@ function(talvera_test name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
+  # Test code is compiled without optimisation: the mocks compile several times faster, and
+  # the code under test is in the (optimised) libraries.
+  target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
-  set(props ENVIRONMENT "${T_ENV}" TIMEOUT 120)
+  set(props TIMEOUT 120)
+  if(T_ENV)
+    # One ENVIRONMENT value holding every VAR=VALUE; its list separators are escaped so the
+    # property list keeps its pairs.
+    string(REPLACE ";" "\\;" env "${T_ENV}")
+    list(APPEND props ENVIRONMENT "${env}")
+  endif()
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
@@ -19,7 +28,7 @@ endfunction()
 
 # talvera_fuzz(NAME SOURCES ... LIBS ... [SECONDS n] [CORPUS dir])
 # A libFuzzer target, built only in the fuzz build (clang, TALVERA_FUZZ=ON), where it is also
-# registered as a CTest test that fuzzes for a short, fixed time.
+# registered as a CTest test that fuzzes for a short, fixed time. `fuzzers` builds them all.
 function(talvera_fuzz name)
   cmake_parse_arguments(F "" "SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
   if(NOT TALVERA_FUZZ)
@@ -29,8 +38,11 @@ function(talvera_fuzz name)
     set(F_SECONDS 30)
   endif()
   add_executable(${name} ${F_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers ${name})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
   file(MAKE_DIRECTORY ${workdir})

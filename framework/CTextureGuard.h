@@ -1,4 +1,5 @@
-// Saves the texture of one stage when made and sets it back when it goes out of scope.
+// Saves the texture of one stage when made and sets it back when it goes out of scope. GetTexture
+// hands out a reference of its own, which the guard gives back once the texture is set again.
 #pragma once
 
 #include <platform/d3d.h>
@@ -11,7 +12,12 @@ public:
     {
         device->GetTexture(stage, &savedTexture);
     }
-    ~CTextureGuard() { device->SetTexture(stage, savedTexture); }
+    ~CTextureGuard()
+    {
+        device->SetTexture(stage, savedTexture);
+        if (savedTexture)
+            savedTexture->Release();
+    }
 
     CTextureGuard(const CTextureGuard&) = delete;
     CTextureGuard& operator=(const CTextureGuard&) = delete;

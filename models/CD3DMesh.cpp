@@ -2,6 +2,7 @@
 
 #include "models/CD3DFrame.h"
 
+#include <framework/CRenderStateGuard.h>
 #include <framework/D3DMath.h>
 
 #include <cstring>
@@ -15,23 +16,6 @@ void CopyName(char* out, std::size_t size, const char* text)
     std::memcpy(out, text, length);
     out[length] = '\0';
 }
-
-// Saves one render state when made and sets it back when it goes out of scope.
-class SavedRenderState {
-public:
-    SavedRenderState(IDirect3DDevice3* device, D3DRENDERSTATETYPE state) : device_(device), state_(state)
-    {
-        device_->GetRenderState(state_, &saved_);
-    }
-    ~SavedRenderState() { device_->SetRenderState(state_, saved_); }
-    SavedRenderState(const SavedRenderState&) = delete;
-    SavedRenderState& operator=(const SavedRenderState&) = delete;
-
-private:
-    DWORD saved_ = 0;
-    IDirect3DDevice3* device_;
-    D3DRENDERSTATETYPE state_;
-};
 
 } // namespace
 
@@ -91,13 +75,13 @@ HRESULT CD3DMesh::Render(IDirect3DDevice3* device)
         // The subsets never reach past the index list; a damaged count is drawn no further.
         if (subset.indexCount > renderCopy->indexCount - first)
             break;
-        SavedRenderState alpha(device, D3DRENDERSTATE_ALPHABLENDENABLE);
+        CRenderStateGuard alpha(device, D3DRENDERSTATE_ALPHABLENDENABLE);
         device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, subset.material.diffuse.a < 1.0f ? 1 : 0);
         device->SetTexture(0, textures[i].texture);
         device->SetTexture(1, nullptr);
-        SavedRenderState source(device, D3DRENDERSTATE_SRCBLEND);
+        CRenderStateGuard source(device, D3DRENDERSTATE_SRCBLEND);
         device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-        SavedRenderState dest(device, D3DRENDERSTATE_DESTBLEND);
+        CRenderStateGuard dest(device, D3DRENDERSTATE_DESTBLEND);
         device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
         device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kMeshVertexFormat, renderCopy->vertices.data(),
                                      renderCopy->vertexCount, renderCopy->indices.data() + first,

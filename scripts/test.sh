@@ -10,10 +10,11 @@ jobs=$(nproc)
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE=/dev/null
+export TALVERA_MESSAGE_BOX=stderr
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build --output-on-failure -j"$jobs"
 
 cmake -S . -B build/fuzz -DTALVERA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build/fuzz -j"$jobs"
+cmake --build build/fuzz -j"$jobs" --target fuzzers
 ctest --test-dir build/fuzz --output-on-failure -j"$jobs" --no-tests=ignore

@@ -3,6 +3,7 @@
 #include <archive/KVeskVFS.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,8 @@ const std::string& ArchivePath()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string& path = ArchivePath();
+    // A new file each time: truncating one that was just mapped can wait for the disk.
+    std::remove(path.c_str());
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         std::abort();

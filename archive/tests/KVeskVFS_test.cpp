@@ -25,10 +25,11 @@ const FileList kTree = {
 
 class VeskVFSTest : public ::testing::Test {
 protected:
-    // Opens archive bytes written to a file of the temporary folder.
+    // Opens archive bytes written to a new file of the temporary folder (rewriting a file
+    // that was just mapped can wait for the disk).
     HRESULT OpenBytes(KVeskVFS& vfs, const Bytes& bytes)
     {
-        return vfs.Open(WriteBytes(folder, "resources", bytes).c_str());
+        return vfs.Open(WriteBytes(folder, "resources-" + std::to_string(written++), bytes).c_str());
     }
 
     // Every member of the tree opens as an archive member with its own text.
@@ -43,6 +44,7 @@ protected:
     }
 
     TempFolder folder;
+    int written = 0;
 };
 
 TEST_F(VeskVFSTest, MissingArchiveServesAsAnEmptyFolder)

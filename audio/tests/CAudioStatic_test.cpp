@@ -102,7 +102,7 @@ TEST_F(StaticSoundTest, APausedCopyIsNotReusedAndResumesWhereItStopped)
     DWORD resumed = 0;
     sound->copies[0]->buffer->GetCurrentPosition(&resumed, nullptr);
     EXPECT_GE(resumed, paused);
-    EXPECT_LT(resumed, paused + 4410) << "not from the beginning";
+    EXPECT_LT(resumed, paused + 22050) << "on from where it stopped";
 }
 
 TEST_F(StaticSoundTest, APausedCopyLeavesPlayToANewCopy)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using testing::_;
@@ -20,6 +22,9 @@ struct ZCase {
     DWORD expectedDepth; // 0: no format is taken
     DWORD expectedStencil;
 };
+
+void PrintTo(const ZCase& c, std::ostream* out) { *out << c.name; }
+
 
 DDPIXELFORMAT Z(DWORD depth, DWORD stencil = 0) { return MockDisplay::ZFormat(depth, stencil); }
 

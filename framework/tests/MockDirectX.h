@@ -211,3 +211,13 @@ public:
     MOCK_METHOD(HRESULT, GetMaterial, (LPD3DMATERIAL material), (override));
     MOCK_METHOD(HRESULT, GetHandle, (LPDIRECT3DDEVICE3 device, LPD3DMATERIALHANDLE handle), (override));
 };
+
+class MockTexture2 : public IDirect3DTexture2 {
+public:
+    MOCK_METHOD(HRESULT, QueryInterface, (REFIID riid, void** object), (override));
+    MOCK_METHOD(ULONG, AddRef, (), (override));
+    MOCK_METHOD(ULONG, Release, (), (override));
+    MOCK_METHOD(HRESULT, GetHandle, (LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle), (override));
+    MOCK_METHOD(HRESULT, PaletteChanged, (DWORD start, DWORD count), (override));
+    MOCK_METHOD(HRESULT, Load, (LPDIRECT3DTEXTURE2 source), (override));
+};

@@ -52,7 +52,10 @@ public:
                 return HRESULT(0);
             }));
         ON_CALL(*this, GetTexture(_, _)).WillByDefault(Invoke([this](DWORD stage, LPDIRECT3DTEXTURE2* out) {
+            // As on the platform, the caller gets a reference of its own.
             *out = textures[stage];
+            if (*out)
+                (*out)->AddRef();
             return HRESULT(0);
         }));
         ON_CALL(*this, SetTexture(_, _)).WillByDefault(Invoke([this](DWORD stage, LPDIRECT3DTEXTURE2 t) {
@@ -228,17 +231,28 @@ TEST_F(StateRecording, GuardsMadeOneAfterAnotherSetBackInReverseOrder)
 
 TEST_F(StateRecording, StageStateAndTextureGuardsSetTheirValueBack)
 {
-    auto* texture = reinterpret_cast<IDirect3DTexture2*>(0x1234);
-    device.textures[2] = texture;
+    testing::NiceMock<MockTexture2> texture;
+    EXPECT_CALL(texture, AddRef()).WillOnce(testing::Return(2));
+    device.textures[2] = &texture;
     device.stageStates[{1, D3DTSS_ALPHAOP}] = D3DTOP_SELECTARG2;
     {
         CTextureGuard textureGuard(app.device, 2);
         CTextureStageStateGuard stateGuard(app.device, 1, D3DTSS_ALPHAOP);
         app.device->SetTexture(2, nullptr);
         app.device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        // The reference that GetTexture handed out goes back once the texture is set again.
+        EXPECT_CALL(texture, Release()).WillOnce(testing::Return(1));
     }
-    EXPECT_EQ(device.textures[2], texture);
+    EXPECT_EQ(device.textures[2], &texture);
     EXPECT_EQ((device.stageStates[{1, D3DTSS_ALPHAOP}]), DWORD(D3DTOP_SELECTARG2));
+}
+
+TEST_F(StateRecording, TextureGuardOfAnEmptyStageReleasesNothing)
+{
+    {
+        CTextureGuard guard(app.device, 3);
+        EXPECT_CALL(device, SetTexture(3, nullptr));
+    }
 }
 
 } // namespace

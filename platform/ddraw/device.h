@@ -21,9 +21,6 @@ class Device final : public IDirect3DDevice3 {
 public:
     Device(std::shared_ptr<GlContext> gl, IDirect3D3* direct3D, Surface& renderTarget);
 
-    // What this device reports to GetCaps and EnumDevices.
-    static D3DDEVICEDESC Capabilities();
-
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -137,7 +134,7 @@ private:
     GLuint samplers_[kStages] = {};
     bool samplerDirty_[kStages];
     bool stateDirty_ = true;
-    unsigned appliedEpoch_ = 0;
+    DWORD appliedFormat_ = 0;
     const FixedFunctionProgram* program_ = nullptr;
     ProgramCache programs_;
 };

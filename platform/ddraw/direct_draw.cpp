@@ -1,5 +1,6 @@
 #include "direct_draw.h"
 
+#include "caps.h"
 #include "device.h"
 #include "material.h"
 #include "surface.h"
@@ -19,8 +20,21 @@ namespace {
 
 // The modes SetDisplayMode accepts, at 16 and 32 bits each. Full screen never switches the real
 // mode: the program's mode is drawn scaled onto the desktop's.
-constexpr std::array<std::pair<DWORD, DWORD>, 7> kModes = {
-    {{640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200}}};
+constexpr std::array<std::pair<DWORD, DWORD>, 15> kModes = {{{640, 480},
+                                                              {800, 600},
+                                                              {1024, 768},
+                                                              {1152, 864},
+                                                              {1280, 720},
+                                                              {1280, 800},
+                                                              {1280, 960},
+                                                              {1280, 1024},
+                                                              {1366, 768},
+                                                              {1440, 900},
+                                                              {1600, 900},
+                                                              {1600, 1200},
+                                                              {1680, 1050},
+                                                              {1920, 1080},
+                                                              {1920, 1200}}};
 constexpr DWORD kRefreshRate = 60;
 
 DDSURFACEDESC2 ModeDescription(const DisplayMode& mode)
@@ -56,7 +70,7 @@ DirectDraw::~DirectDraw()
 {
     if (Exclusive())
         if (SDL_Window* w = SdlWindowOf(window_))
-            SDL_SetWindowFullscreen(w, 0);
+            Uncover(w);
     for (Surface* s : surfaces_)
         s->Unowned();
 }
@@ -146,6 +160,29 @@ HRESULT DirectDraw::EnumDisplayModes(DWORD, LPDDSURFACEDESC2, LPVOID context, LP
     return DD_OK;
 }
 
+// Exclusive full-screen mode covers the whole desktop with the cooperative window, without
+// changing the real display mode; leaving it puts the window back where it was.
+void DirectDraw::CoverDesktop(SDL_Window* window)
+{
+    SDL_GetWindowPosition(window, &savedPlace_.x, &savedPlace_.y);
+    SDL_GetWindowSize(window, &savedPlace_.w, &savedPlace_.h);
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &desktop) != 0)
+        return;
+    SDL_SetWindowPosition(window, desktop.x, desktop.y);
+    SDL_SetWindowSize(window, desktop.w, desktop.h);
+    SDL_RaiseWindow(window);
+}
+
+void DirectDraw::Uncover(SDL_Window* window)
+{
+    if (savedPlace_.w > 0 && savedPlace_.h > 0) {
+        SDL_SetWindowSize(window, savedPlace_.w, savedPlace_.h);
+        SDL_SetWindowPosition(window, savedPlace_.x, savedPlace_.y);
+    }
+    savedPlace_ = SDL_Rect{};
+}
+
 HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags)
 {
     SDL_Window* previous = Exclusive() ? SdlWindowOf(window_) : nullptr;
@@ -153,13 +190,15 @@ HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags)
         SDL_Window* w = SdlWindowOf(window);
         if (!(flags & DDSCL_FULLSCREEN) || !w)
             return DDERR_INVALIDPARAMS;
-        if (previous && previous != w)
-            SDL_SetWindowFullscreen(previous, 0);
-        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (previous != w) {
+            if (previous)
+                Uncover(previous);
+            CoverDesktop(w);
+        }
     } else if (flags & DDSCL_NORMAL) {
         // Leaving exclusive mode gives the desktop its mode back.
         if (previous)
-            SDL_SetWindowFullscreen(previous, 0);
+            Uncover(previous);
         modeSet_ = false;
     } else {
         return DDERR_INVALIDPARAMS;
@@ -219,7 +258,7 @@ HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID contex
 {
     if (!callback)
         return DDERR_INVALIDPARAMS;
-    D3DDEVICEDESC hardware = Device::Capabilities();
+    D3DDEVICEDESC hardware = DeviceCapabilities();
     D3DDEVICEDESC emulation{};
     emulation.dwSize = sizeof(D3DDEVICEDESC);
     GUID guid = IID_IDirect3DHALDevice;

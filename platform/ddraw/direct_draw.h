@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include <SDL_rect.h>
+
 struct SDL_Window;
 
 namespace ddraw {
@@ -106,6 +108,8 @@ public:
 private:
     DirectDraw() = default;
     ~DirectDraw();
+    void CoverDesktop(SDL_Window* window);
+    void Uncover(SDL_Window* window);
 
     ULONG refs_ = 1;
     std::shared_ptr<GlContext> gl_;
@@ -114,6 +118,7 @@ private:
     bool modeSet_ = false;
     DisplayMode mode_{};
     std::vector<Surface*> surfaces_;
+    SDL_Rect savedPlace_{}; // where the cooperative window was before it covered the desktop
 };
 
 // The SDL window behind a Win32 window, or null.

@@ -31,6 +31,9 @@ std::shared_ptr<GlContext> GlContext::Acquire()
         return nullptr;
     }
     gl->context_ = SDL_GL_CreateContext(gl->hidden_);
+    // The attributes are SDL's process-wide settings: give other GL users (an SDL renderer)
+    // SDL's defaults back.
+    SDL_GL_ResetAttributes();
     if (!gl->context_) {
         SDL_DestroyWindow(gl->hidden_);
         gl->hidden_ = nullptr;

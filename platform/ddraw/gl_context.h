@@ -28,10 +28,12 @@ public:
     void SetPendingDevice(Device* device) { pendingDevice_ = device; }
     Device* PendingDevice() const { return pendingDevice_; }
 
-    // Raised when something other than the device changed GL state (presenting, blits), so the
-    // device sets its whole state again before its next draw.
-    void InvalidateDeviceState() { ++stateEpoch_; }
-    unsigned StateEpoch() const { return stateEpoch_; }
+    // The device whose drawing state GL holds now. Anything else that changes GL state
+    // (presenting, blits, read-back, another device) ends that, so the device sets its whole
+    // state again before its next draw.
+    void InvalidateDeviceState() { stateOwner_ = nullptr; }
+    bool HoldsStateOf(const Device* device) const { return stateOwner_ == device; }
+    void SetStateOwner(const Device* device) { stateOwner_ = device; }
 
     bool HasS3tc() const { return s3tc_; }
     SDL_Window* HiddenWindow() const { return hidden_; }
@@ -58,7 +60,7 @@ private:
     GLuint scratch_[2] = {0, 0};
     PresentResources present_;
     Device* pendingDevice_ = nullptr;
-    unsigned stateEpoch_ = 1;
+    const Device* stateOwner_ = nullptr;
 };
 
 // Drains the GL error queue; true when it held no error. Tests use it after every case.

@@ -347,6 +347,8 @@ HRESULT Surface::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE4 surface)
     gl_->FlushPendingDraws();
     zSurface_ = nullptr;
     z->Release();
+    // The renderbuffer's name may come back for another Z surface: attach afresh next time.
+    framebufferDepth_ = GLuint(-1);
     return DD_OK;
 }
 
@@ -455,6 +457,8 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
         return DDERR_INVALIDRECT;
     if (IsCompressed(format_) && rect && (r.left % 4 || r.top % 4))
         return DDERR_INVALIDRECT;
+    // Draws still gathered in a device's batch land first, then the pixels are read back.
+    gl_->FlushPendingDraws();
     if (gpuNewer_)
         ReadBack();
     *desc = Description();

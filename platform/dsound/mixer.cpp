@@ -1,6 +1,7 @@
 #include "mixer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dsound {
 namespace {
@@ -52,26 +53,46 @@ void RunInterior(const void* __restrict data, const Stepper& s, float gl, float 
     std::uint64_t pos = (std::uint64_t{s.frame} << 32) + (std::uint64_t{s.phase} << 32) / s.deviceRate;
     const std::uint64_t step = (s.frequency << 32) / s.deviceRate;
     std::int32_t fraction[kBlock];
-    std::int32_t a[Channels][kBlock];
-    std::int32_t b[Channels][kBlock];
+    // 16-bit: a frame and its neighbour as 32-bit words (mono: one word holds both samples;
+    // stereo: the left sample in the low half); 8-bit: one value per sample.
+    constexpr int kWords = Bits == 16 ? Channels : 2 * Channels;
+    std::uint32_t words[kWords][kBlock];
     for (std::size_t done = 0; done < count; done += kBlock) {
         const std::size_t n = std::min<std::size_t>(kBlock, count - done);
         for (std::size_t k = 0; k < n; ++k, pos += step) {
             const std::size_t frame = pos >> 32;
-            for (int c = 0; c < Channels; ++c) {
-                a[c][k] = RawSample<Channels, Bits>(data, frame, c);
-                b[c][k] = RawSample<Channels, Bits>(data, frame + 1, c);
+            if constexpr (Bits == 16) {
+                const auto* samples = static_cast<const std::int16_t*>(data) + frame * Channels;
+                for (int w = 0; w < kWords; ++w)
+                    std::memcpy(&words[w][k], samples + Channels * w, 4);
+            } else {
+                for (int c = 0; c < Channels; ++c) {
+                    words[2 * c][k] = static_cast<std::uint32_t>(RawSample<Channels, Bits>(data, frame, c));
+                    words[2 * c + 1][k] = static_cast<std::uint32_t>(RawSample<Channels, Bits>(data, frame + 1, c));
+                }
             }
             fraction[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(pos) >> 8);
         }
         float* o = out + 2 * done;
         for (std::size_t k = 0; k < n; ++k) {
+            std::int32_t l0, l1, r0, r1;
+            if constexpr (Bits == 16 && Channels == 1) {
+                l0 = r0 = static_cast<std::int32_t>(words[0][k] << 16) >> 16;
+                l1 = r1 = static_cast<std::int32_t>(words[0][k]) >> 16;
+            } else if constexpr (Bits == 16) {
+                l0 = static_cast<std::int32_t>(words[0][k] << 16) >> 16;
+                r0 = static_cast<std::int32_t>(words[0][k]) >> 16;
+                l1 = static_cast<std::int32_t>(words[1][k] << 16) >> 16;
+                r1 = static_cast<std::int32_t>(words[1][k]) >> 16;
+            } else {
+                l0 = static_cast<std::int32_t>(words[0][k]);
+                l1 = static_cast<std::int32_t>(words[1][k]);
+                r0 = static_cast<std::int32_t>(words[kWords - 2][k]);
+                r1 = static_cast<std::int32_t>(words[kWords - 1][k]);
+            }
             const float f = static_cast<float>(fraction[k]) * kFraction;
-            const float l = static_cast<float>(a[0][k]) + static_cast<float>(b[0][k] - a[0][k]) * f;
-            const float r = static_cast<float>(a[Channels - 1][k]) +
-                            static_cast<float>(b[Channels - 1][k] - a[Channels - 1][k]) * f;
-            o[2 * k] += l * gl;
-            o[2 * k + 1] += r * gr;
+            o[2 * k] += (static_cast<float>(l0) + static_cast<float>(l1 - l0) * f) * gl;
+            o[2 * k + 1] += (static_cast<float>(r0) + static_cast<float>(r1 - r0) * f) * gr;
         }
     }
 }

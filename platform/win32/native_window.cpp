@@ -80,6 +80,16 @@ bool NativeClientSize(void* display, unsigned long window, int* width, int* heig
     return true;
 }
 
+void QueueUnmapNotice(void* display, unsigned long window)
+{
+    XEvent event{};
+    event.type = UnmapNotify;
+    event.xunmap.display = AsDisplay(display);
+    event.xunmap.event = window;
+    event.xunmap.window = window;
+    XPutBackEvent(AsDisplay(display), &event);
+}
+
 bool ReparentNativeWindow(void* display, unsigned long window, unsigned long parent, int x, int y)
 {
     NativeErrorTrap trap(display);

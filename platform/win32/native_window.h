@@ -14,6 +14,10 @@ bool NativeClientSize(void* display, unsigned long window, int* width, int* heig
 // Moves a window into a parent at x, y of the parent's inside.
 bool ReparentNativeWindow(void* display, unsigned long window, unsigned long parent, int x, int y);
 
+// Queues the unmap notice of a window that is already gone, for SDL, which waits for that
+// notice when it hides a window before destroying it.
+void QueueUnmapNotice(void* display, unsigned long window);
+
 // Keeps X errors from ending the program while it lives (calls on windows that may be gone).
 // Traps do not nest.
 class NativeErrorTrap {

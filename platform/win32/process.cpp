@@ -1,3 +1,5 @@
+#include "file_internal.h"
+
 #include <platform/win32.h>
 
 #include <cerrno>
@@ -42,18 +44,6 @@ public:
     bool ended = false;
     DWORD exitCode = STILL_ACTIVE;
 };
-
-// A Windows path as a POSIX one: "\" separates like "/", and a drive prefix means the root.
-std::string PosixPath(std::string path)
-{
-    if (path.size() >= 2 && path[1] == ':' &&
-        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
-        path.erase(0, 2);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
 
 // Splits a command line into arguments as Windows programs do: blanks separate, double
 // quotes group, 2n backslashes before a quote give n backslashes, 2n+1 give n and a quote.
@@ -128,10 +118,8 @@ std::shared_ptr<Process> Spawn(const std::string& program, std::vector<std::stri
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     std::string folder;
-    if (directory && *directory) {
-        folder = PosixPath(directory);
+    if (directory && *directory && win32::PosixPathOf(directory, folder))
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    }
     pid_t pid = 0;
     // The C library reports a program that cannot be executed as the spawn's own failure.
     int error = program.find('/') == std::string::npos
@@ -154,17 +142,14 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
 {
     std::vector<std::string> arguments = SplitCommandLine(commandLine ? commandLine : "");
     std::string program;
-    if (applicationName && *applicationName) {
-        program = PosixPath(applicationName);
-        // The command line holds the program's own name first, when there is one.
-        if (arguments.empty())
-            arguments.push_back(applicationName);
-    } else if (!arguments.empty()) {
-        program = PosixPath(arguments.front());
-    } else {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    const char* name = applicationName && *applicationName ? applicationName
+                       : arguments.empty()                   ? nullptr
+                                                             : arguments.front().c_str();
+    if (!win32::PosixPathOf(name, program))
         return FALSE;
-    }
+    // The command line holds the program's own name first, when there is one.
+    if (arguments.empty())
+        arguments.push_back(applicationName);
     auto process = Spawn(program, std::move(arguments), currentDirectory);
     if (!process)
         return FALSE;
@@ -198,7 +183,8 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
         return result(SE_ERR_FNF);
     std::vector<std::string> arguments = SplitCommandLine(parameters ? parameters : "");
     arguments.insert(arguments.begin(), file);
-    if (!Spawn(PosixPath(file), std::move(arguments), directory)) {
+    std::string program;
+    if (!win32::PosixPathOf(file, program) || !Spawn(program, std::move(arguments), directory)) {
         switch (GetLastError()) {
         case ERROR_FILE_NOT_FOUND: return result(SE_ERR_FNF);
         case ERROR_ACCESS_DENIED: return result(SE_ERR_ACCESSDENIED);

@@ -19,6 +19,7 @@ namespace {
 std::mutex videoLock;
 std::atomic<DWORD> videoThread{0};
 Display* display = nullptr;
+Display* ownDisplay = nullptr;
 
 // The desktop screen saver may start (SPI_SETSCREENSAVEACTIVE); on until switched off.
 std::atomic<bool> screenSaverAllowed{true};
@@ -46,7 +47,7 @@ bool StartVideo()
 
 bool IsVideoThread() { return videoThread != 0 && videoThread == GetCurrentThreadId(); }
 
-void NoteNativeDisplay(SDL_Window* window)
+void NoteSdlNativeDisplay(SDL_Window* window)
 {
     if (display)
         return;
@@ -65,7 +66,16 @@ unsigned long NativeWindowOf(SDL_Window* window)
     return 0;
 }
 
-void* NativeDisplay() { return display; }
+void* SdlNativeDisplay() { return display; }
+
+void* NativeDisplay()
+{
+    std::lock_guard guard(videoLock);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ownDisplay == nullptr && driver && std::strcmp(driver, "x11") == 0)
+        ownDisplay = XOpenDisplay(nullptr);
+    return ownDisplay;
+}
 
 void NoteFocusChange()
 {

@@ -151,8 +151,9 @@ void DestroyTree(const std::shared_ptr<Window>& window, bool nativeGone)
     Unlink(window);
     DropWindowMessages(window->threadId, window->handle);
     if (window->sdl) {
-        if (nativeGone && NativeDisplay()) {
-            NativeErrorTrap trap(NativeDisplay());
+        if (nativeGone && SdlNativeDisplay()) {
+            NativeErrorTrap trap(SdlNativeDisplay());
+            QueueUnmapNotice(SdlNativeDisplay(), window->nativeWindow);
             SDL_DestroyWindow(window->sdl);
         } else {
             SDL_DestroyWindow(window->sdl);
@@ -278,6 +279,15 @@ void Deactivate()
 
 void DestroyLostWindow(const std::shared_ptr<Window>& window) { DestroyTree(window, true); }
 
+bool HasForeignChildren()
+{
+    std::lock_guard guard(WindowLock());
+    for (auto& [handle, window] : Table().windows)
+        if (window->foreignParent)
+            return true;
+    return false;
+}
+
 bool IsWindowOfThisThread(HWND handle)
 {
     auto window = FindWindow(handle);
@@ -350,7 +360,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    win32::NoteNativeDisplay(sdl);
+    win32::NoteSdlNativeDisplay(sdl);
 
     auto window = std::make_shared<win32::Window>();
     window->threadId = GetCurrentThreadId();
@@ -363,6 +373,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window->nativeWindow = win32::NativeWindowOf(sdl);
 
     if (child) {
+        window->foreignParent = !win32::FindWindow(parent);
         unsigned long parentNative = win32::ParentNativeWindow(parent);
         if (parentNative == 0 || window->nativeWindow == 0 ||
             !win32::ReparentNativeWindow(win32::NativeDisplay(), window->nativeWindow, parentNative, sdlX, sdlY)) {
@@ -513,7 +524,8 @@ BOOL GetClientRect(HWND handle, LPRECT rect)
     int h = 0;
     if (auto window = win32::FindWindow(handle)) {
         SDL_GetWindowSize(window->sdl, &w, &h);
-    } else if (!win32::NativeClientSize(win32::NativeDisplay(), reinterpret_cast<std::uintptr_t>(handle), &w, &h)) {
+    } else if (!win32::StartVideo() ||
+               !win32::NativeClientSize(win32::NativeDisplay(), reinterpret_cast<std::uintptr_t>(handle), &w, &h)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }

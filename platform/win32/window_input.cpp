@@ -1,3 +1,4 @@
+#include "native_window.h"
 #include "virtual_key.h"
 #include "window_events.h"
 #include "window_table.h"
@@ -16,6 +17,8 @@ namespace {
 // Keys and buttons by virtual-key code, for GetAsyncKeyState (video thread only).
 std::array<bool, 256> pressedSinceAsked{};
 std::array<bool, 256> downWhenAsked{};
+
+Uint32 buttonsDown = 0;
 
 std::atomic<int> cursorCount{0};
 const HCURSOR ArrowCursor = reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(0x200));
@@ -79,6 +82,11 @@ void TranslateKey(const SDL_KeyboardEvent& key)
 void TranslateButton(const SDL_MouseButtonEvent& button)
 {
     const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    // The buttons as they were right after this event, not as they are when it is translated.
+    if (down)
+        buttonsDown |= SDL_BUTTON(button.button);
+    else
+        buttonsDown &= ~SDL_BUTTON(button.button);
     UINT message;
     if (button.button == SDL_BUTTON_LEFT) {
         message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
@@ -92,7 +100,7 @@ void TranslateButton(const SDL_MouseButtonEvent& button)
         return;
     }
     if (auto window = FindWindowBySdlId(button.windowID))
-        Post(window, message, MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr)), Position(button.x, button.y));
+        Post(window, message, MouseKeyFlags(buttonsDown), Position(button.x, button.y));
 }
 
 bool IsOurTopLevel(SDL_Window* sdl)
@@ -218,7 +226,13 @@ void PumpWindowEvents()
 {
     if (!IsVideoThread())
         return;
-    SDL_PumpEvents();
+    if (HasForeignChildren() && SdlNativeDisplay()) {
+        // SDL may still address a child whose foreign parent took it away.
+        NativeErrorTrap trap(SdlNativeDisplay());
+        SDL_PumpEvents();
+    } else {
+        SDL_PumpEvents();
+    }
     SDL_Event events[64];
     int count;
     while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)

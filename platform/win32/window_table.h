@@ -21,6 +21,7 @@ struct Window {
     DWORD exStyle = 0;
     // One of our windows, or a native X11 window given by its id.
     HWND parent = nullptr;
+    bool foreignParent = false;
     SDL_Window* sdl = nullptr;
     unsigned long nativeWindow = 0;
     // The fields below are guarded by WindowLock.
@@ -51,6 +52,9 @@ LRESULT SendToWindow(const std::shared_ptr<Window>& window, UINT message, WPARAM
 void Activate(const std::shared_ptr<Window>& window);
 void Deactivate();
 
+// Whether a window sits in a foreign native parent, which may go away at any moment.
+bool HasForeignChildren();
+
 // Destroys a window whose native window is already gone (a foreign parent was destroyed).
 void DestroyLostWindow(const std::shared_ptr<Window>& window);
 
@@ -58,9 +62,12 @@ void DestroyLostWindow(const std::shared_ptr<Window>& window);
 bool StartVideo();
 // The thread that started video: the only one that pumps SDL events.
 bool IsVideoThread();
-// The X11 display, once a window exists (null with a video driver other than X11).
+// A connection of our own to the X11 display, for questions about native windows (null
+// with a video driver other than X11).
 void* NativeDisplay();
-void NoteNativeDisplay(SDL_Window* window);
+// SDL's own connection to the X11 display, once a window exists: its events wake the pump.
+void* SdlNativeDisplay();
+void NoteSdlNativeDisplay(SDL_Window* window);
 // The X11 window behind an SDL window, 0 when there is none.
 unsigned long NativeWindowOf(SDL_Window* window);
 // Notes that a focus change is under way; SDL reports it after a short settling time, so a

@@ -332,6 +332,52 @@ TEST_F(DDrawFixture, TransformsUseRowVectorsAndTheHomogeneousWeight)
     EXPECT_EQ(Read(30, 32).r, 0);
 }
 
+TEST_F(DDrawFixture, VertexFormatsMayChangeFromDrawToDraw)
+{
+    Clear(0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    DrawQuad(0, 0, 32, 32, 0xFFFF0000);
+    TransformVertex right[4] = {
+        {0, 0, 0.5f, 0xFF00FF00}, {0, 1, 0.5f, 0xFF00FF00}, {1, 0, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}};
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_DIFFUSE, right, 4, 0), D3D_OK);
+    DrawQuad(0, 40, 8, 48, 0xFF0000FF);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(Read(10, 10).r, 255);
+    EXPECT_EQ(Read(50, 10).g, 255);
+    EXPECT_EQ(Read(4, 44).b, 255);
+}
+
+TEST_F(DDrawFixture, TwoDevicesKeepTheirOwnStates)
+{
+    IDirectDrawSurface4* otherTarget = MakeSurface(16, 16, nullptr, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
+    IDirect3DDevice3* other = nullptr;
+    ASSERT_EQ(direct3D->CreateDevice(IID_IDirect3DHALDevice, otherTarget, &other, nullptr), D3D_OK);
+    owned.push_back(other);
+
+    Clear(0xFFFF0000);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ZERO);
+    device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    DrawQuad(0, 0, 8, 8, 0xFF00FF00);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+
+    ColorVertex quad[4] = {{0, 16, 0, 1, 0xFF0000FF, 0, 1}, {0, 0, 0, 1, 0xFF0000FF, 0, 0},
+                           {16, 16, 0, 1, 0xFF0000FF, 1, 1}, {16, 0, 0, 1, 0xFF0000FF, 1, 0}};
+    ASSERT_EQ(other->BeginScene(), D3D_OK);
+    ASSERT_EQ(other->DrawPrimitive(D3DPT_TRIANGLESTRIP, kColorVertexFormat, quad, 4, 0), D3D_OK);
+    ASSERT_EQ(other->EndScene(), D3D_OK);
+
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    DrawQuad(0, 0, 8, 8, 0xFF00FF00);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    ExpectNear(Read(4, 4), {0, 0, 255, 255}, 0, "the first device still blends ZERO/ONE");
+    ExpectNear(Read(otherTarget, 4, 4), {255, 0, 0, 255}, 0, "the second draws with its defaults");
+}
+
 TEST_F(DDrawFixture, CounterClockwiseTrianglesAreCulledByDefault)
 {
     Clear(0);
@@ -527,6 +573,66 @@ TEST_F(DDrawFixture, Dxt1TextureIsDecoded)
     ASSERT_EQ(device->EndScene(), D3D_OK);
     ExpectNear(Read(0, 0), {0, 0, 255, 255}, 0, "first row");
     ExpectNear(Read(0, 3), {255, 0, 0, 255}, 0, "last row");
+}
+
+TEST_F(DDrawFixture, OneTextureOnTwoStagesKeepsEachStagesAddressing)
+{
+    const DDPIXELFORMAT pf = Argb8888();
+    IDirectDrawSurface4* texture = MakeSurface(2, 1, &pf, DDSCAPS_TEXTURE);
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    ASSERT_EQ(texture->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    static_cast<DWORD*>(desc.lpSurface)[0] = 0xFFFF0000;
+    static_cast<DWORD*>(desc.lpSurface)[1] = 0xFF00FF00;
+    ASSERT_EQ(texture->Unlock(nullptr), DD_OK);
+    IDirect3DTexture2* t = TextureOf(texture);
+    Clear(0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetTexture(0, t);
+    device->SetTexture(1, t);
+    device->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+    // u = 1.25 everywhere: clamped it reads the right texel (green), wrapped the left (red).
+    ColorVertex quad[4] = {
+        {0, 8, 0, 1, 0xFFFFFFFF, 1.25f, 0.5f},
+        {0, 0, 0, 1, 0xFFFFFFFF, 1.25f, 0.5f},
+        {8, 8, 0, 1, 0xFFFFFFFF, 1.25f, 0.5f},
+        {8, 0, 0, 1, 0xFFFFFFFF, 1.25f, 0.5f},
+    };
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, kColorVertexFormat, quad, 4, 0), D3D_OK);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    ExpectNear(Read(4, 4), {0, 255, 255, 255}, 0, "green from stage 0 plus red from stage 1");
+}
+
+TEST_F(DDrawFixture, LockInsideASceneSeesTheDrawsSoFar)
+{
+    Clear(0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    DrawQuad(0, 0, 8, 8, 0xFFFF0000);
+    EXPECT_EQ(Read(4, 4).r, 255);
+    DrawQuad(0, 0, 8, 8, 0xFF00FF00);
+    EXPECT_EQ(Read(4, 4).g, 255);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+}
+
+TEST_F(DDrawFixture, BeginVertexEndDrawsOneVertexAtATime)
+{
+    Clear(0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    ASSERT_EQ(device->Begin(D3DPT_TRIANGLELIST, kColorVertexFormat, 0), D3D_OK);
+    ColorVertex corners[3] = {{0, 0, 0, 1, 0xFF0000FF, 0, 0}, {16, 0, 0, 1, 0xFF0000FF, 0, 0},
+                              {0, 16, 0, 1, 0xFF0000FF, 0, 0}};
+    for (ColorVertex& v : corners)
+        ASSERT_EQ(device->Vertex(&v), D3D_OK);
+    EXPECT_EQ(device->Index(0), D3DERR_NOTINBEGIN);
+    ASSERT_EQ(device->End(0), D3D_OK);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(Read(3, 3).b, 255);
+    EXPECT_EQ(Read(14, 14).b, 0);
 }
 
 TEST_F(DDrawFixture, ClearOnlyTouchesItsRectangleInsideTheViewport)

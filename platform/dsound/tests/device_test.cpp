@@ -56,6 +56,25 @@ protected:
 
     static bool Signalled(HANDLE event, DWORD ms) { return WaitForSingleObject(event, ms) == WAIT_OBJECT_0; }
 
+    // Closes the device and checks that the first sound it wrote is frames of left and right,
+    // followed by silence.
+    void ExpectPlayed(std::size_t frames, double left, double right)
+    {
+        for (IDirectSoundBuffer* b : buffers)
+            b->Release();
+        buffers.clear();
+        ds->Release();
+        ds = nullptr;
+        const std::vector<float> samples = capture.Samples();
+        const std::size_t first = DiskCapture::FirstSound(samples) & ~std::size_t{1};
+        ASSERT_LT(first + 2 * frames, samples.size());
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            ASSERT_NEAR(samples[first + 2 * frame], left, 1e-6) << "frame " << frame;
+            ASSERT_NEAR(samples[first + 2 * frame + 1], right, 1e-6) << "frame " << frame;
+        }
+        EXPECT_EQ(samples[first + 2 * frames], 0.0f) << "silence after the end";
+    }
+
     DiskCapture capture;  // made before the device opens
     IDirectSound* ds = nullptr;
     std::vector<IDirectSoundBuffer*> buffers;
@@ -229,16 +248,41 @@ TEST_F(DeviceTest, DuplicateSharesSamplesButPlaysOnItsOwn)
     EXPECT_GT(cursor, 0u);
 }
 
-TEST_F(DeviceTest, ThreeDSettingsWaitForTheCommit)
-{
-    DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D, 0, 0, nullptr, DS3DALG_DEFAULT};
+// A listener and one 3D buffer of a constant sample.
+class ThreeDTest : public DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D, 0, 0, nullptr, DS3DALG_DEFAULT};
+        ASSERT_EQ(ds->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
+        ASSERT_EQ(primary->QueryInterface(IID_IDirectSound3DListener, reinterpret_cast<void**>(&listener)), S_OK);
+        buffer = MakeBuffer(44100, 1, 4410, DSBCAPS_CTRL3D, 16384);
+        ASSERT_EQ(buffer->QueryInterface(IID_IDirectSound3DBuffer, reinterpret_cast<void**>(&buffer3D)), S_OK);
+    }
+    void TearDown() override
+    {
+        Release3D();
+        DeviceTest::TearDown();
+    }
+    void Release3D()
+    {
+        for (IUnknown** object : {reinterpret_cast<IUnknown**>(&buffer3D), reinterpret_cast<IUnknown**>(&listener),
+                                  reinterpret_cast<IUnknown**>(&primary)}) {
+            if (*object)
+                (*object)->Release();
+            *object = nullptr;
+        }
+    }
+
     IDirectSoundBuffer* primary = nullptr;
-    ASSERT_EQ(ds->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
     IDirectSound3DListener* listener = nullptr;
-    ASSERT_EQ(primary->QueryInterface(IID_IDirectSound3DListener, reinterpret_cast<void**>(&listener)), S_OK);
-    IDirectSoundBuffer* buffer = MakeBuffer(44100, 1, 4410, DSBCAPS_CTRL3D);
+    IDirectSoundBuffer* buffer = nullptr;
     IDirectSound3DBuffer* buffer3D = nullptr;
-    ASSERT_EQ(buffer->QueryInterface(IID_IDirectSound3DBuffer, reinterpret_cast<void**>(&buffer3D)), S_OK);
+};
+
+TEST_F(ThreeDTest, SettingsWaitForTheCommit)
+{
 
     ASSERT_EQ(buffer3D->SetMinDistance(10.0f, DS3D_DEFERRED), DS_OK);
     ASSERT_EQ(buffer3D->SetPosition(0.0f, 0.0f, 20.0f, DS3D_DEFERRED), DS_OK);
@@ -264,9 +308,19 @@ TEST_F(DeviceTest, ThreeDSettingsWaitForTheCommit)
     buffer3D->GetPosition(&position);
     EXPECT_EQ(position.y, 2.0f) << "immediate settings apply at once";
     EXPECT_EQ(buffer3D->SetMode(7, DS3D_IMMEDIATE), DSERR_INVALIDPARAM);
-    buffer3D->Release();
-    listener->Release();
-    primary->Release();
+}
+
+TEST_F(ThreeDTest, ABufferSoundsFromItsCommittedPlace)
+{
+    // Four times the minimum distance to the right: a quarter, and the far ear 20 dB lower.
+    buffer3D->SetMinDistance(10.0f, DS3D_DEFERRED);
+    buffer3D->SetPosition(40.0f, 0.0f, 0.0f, DS3D_DEFERRED);
+    listener->CommitDeferredSettings();
+    buffer3D->SetPosition(0.0f, 0.0f, 1000.0f, DS3D_DEFERRED);  // never committed
+    buffer->Play(0, 0, 0);
+    Sleep(400);
+    Release3D();
+    ExpectPlayed(4410, 0.5 * 0.25 * 0.1, 0.5 * 0.25);
 }
 
 struct LevelCase {
@@ -285,22 +339,8 @@ TEST_P(DeviceLevels, MixedSamplesFollowTheVolumeAndPanLaws)
     ASSERT_EQ(buffer->SetPan(c.pan), DS_OK);
     buffer->Play(0, 0, 0);
     Sleep(400);
-    for (IDirectSoundBuffer* b : buffers)
-        b->Release();
-    buffers.clear();
-    ds->Release();
-    ds = nullptr;
-
-    const std::vector<float> samples = capture.Samples();
-    const std::size_t first = DiskCapture::FirstSound(samples) & ~std::size_t{1};
-    ASSERT_LT(first + 2 * 4410, samples.size());
-    const double left = 0.5 * std::pow(10.0, (c.volume + std::min<LONG>(0, -c.pan)) / 2000.0);
-    const double right = 0.5 * std::pow(10.0, (c.volume + std::min<LONG>(0, c.pan)) / 2000.0);
-    for (std::size_t frame = 0; frame < 4410; ++frame) {
-        ASSERT_NEAR(samples[first + 2 * frame], left, 1e-6) << "frame " << frame;
-        ASSERT_NEAR(samples[first + 2 * frame + 1], right, 1e-6) << "frame " << frame;
-    }
-    EXPECT_EQ(samples[first + 2 * 4410], 0.0f) << "silence after the end";
+    ExpectPlayed(4410, 0.5 * std::pow(10.0, (c.volume + std::min<LONG>(0, -c.pan)) / 2000.0),
+                 0.5 * std::pow(10.0, (c.volume + std::min<LONG>(0, c.pan)) / 2000.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Laws, DeviceLevels,

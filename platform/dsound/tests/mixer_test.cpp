@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 namespace dsound {
 namespace {
@@ -184,28 +185,59 @@ TEST_F(MixerTest, EightBitSamplesAreUnsigned)
     EXPECT_FLOAT_EQ(out[6], -1.0f);
 }
 
-// A sine at 441 Hz sampled at the source rate comes out as the same sine at the device rate.
-class MixerResampling : public MixerTest, public ::testing::WithParamInterface<DWORD> {};
+struct RateCase {
+    DWORD rate;
+    WORD channels;
+    WORD bits;
+};
+
+// A sine at 441 Hz sampled at the source rate comes out as the same sine at the device rate,
+// on both sides (the right side a quarter turn later).
+class MixerResampling : public MixerTest, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(MixerResampling, SourceRateIsConvertedToTheDeviceRate)
 {
-    const DWORD rate = GetParam();
-    std::vector<std::int16_t> sine(rate);
-    for (DWORD i = 0; i < rate; ++i)
-        sine[i] = static_cast<std::int16_t>(std::lround(16000.0 * std::sin(2 * std::numbers::pi * 441.0 * i / rate)));
-    auto voice = MakeVoice(rate, 1, sine);
+    const RateCase c = GetParam();
+    const double scale = c.bits == 16 ? 16000.0 : 100.0;
+    const double full = c.bits == 16 ? 32768.0 : 128.0;
+    // Linear interpolation stays within a few thousandths; 8 bits add their own steps.
+    const double tolerance = c.bits == 16 ? 0.003 : 0.012;
+    auto voice = std::make_shared<Voice>();
+    voice->samples = std::make_shared<SampleData>(c.rate * c.channels * c.bits / 8);
+    BYTE* bytes = voice->samples->Bytes();
+    for (DWORD i = 0; i < c.rate * c.channels; ++i) {
+        const double phase = 2 * std::numbers::pi * 441.0 * (i / c.channels) / c.rate + (i % c.channels) * std::numbers::pi / 2;
+        const long value = std::lround(scale * std::sin(phase));
+        if (c.bits == 16) {
+            const auto s = static_cast<std::int16_t>(value);
+            std::memcpy(bytes + 2 * i, &s, 2);
+        } else {
+            bytes[i] = static_cast<BYTE>(value + 128);
+        }
+    }
+    voice->format = {c.channels, c.bits, c.rate, static_cast<WORD>(c.channels * c.bits / 8)};
+    voice->frames = c.rate;
+    voice->frequency = c.rate;
     voice->playing = true;
     voice->looping = true;
     mixer.Add(voice);
     Mix(44100 / 2);
     for (int i = 0; i < 44100 / 2; ++i) {
-        const double expected = 16000.0 / 32768.0 * std::sin(2 * std::numbers::pi * 441.0 * i / 44100.0);
-        ASSERT_NEAR(out[2 * i], expected, 0.003) << "frame " << i;
+        const double phase = 2 * std::numbers::pi * 441.0 * i / 44100.0;
+        const double right = c.channels == 2 ? phase + std::numbers::pi / 2 : phase;
+        ASSERT_NEAR(out[2 * i], scale / full * std::sin(phase), tolerance) << "frame " << i;
+        ASSERT_NEAR(out[2 * i + 1], scale / full * std::sin(right), tolerance) << "frame " << i;
     }
-    EXPECT_EQ(voice->PlayCursor(), rate / 2 * 2) << "half a second of the source has played";
+    EXPECT_EQ(voice->PlayCursor(), c.rate / 2 * voice->format.blockAlign) << "half a second of the source has played";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, MixerResampling, ::testing::Values(22050u, 48000u));
+INSTANTIATE_TEST_SUITE_P(Rates, MixerResampling,
+                         ::testing::Values(RateCase{22050, 1, 16}, RateCase{48000, 1, 16}, RateCase{22050, 2, 16},
+                                           RateCase{48000, 2, 16}, RateCase{11025, 1, 8}, RateCase{48000, 2, 8}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             return std::to_string(info.param.rate) + "Hz" + (info.param.channels == 2 ? "Stereo" : "Mono") +
+                                    std::to_string(info.param.bits) + "Bit";
+                         });
 
 TEST_F(MixerTest, ClipsTheSumToFullScale)
 {

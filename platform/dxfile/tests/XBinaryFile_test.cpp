@@ -3,7 +3,9 @@
 #include <platform/rmxfguid.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -158,5 +160,64 @@ INSTANTIATE_TEST_SUITE_P(Cuts, DirectXFileBinaryCut,
                          testing::Values(CutCase{"InTemplateName", 9}, CutCase{"InGuid", 40},
                                          CutCase{"InFloatList", 0x3C0 - 16}, CutCase{"InString", 0xA90}),
                          [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// An MSZIP body as the compressed formats hold it: blocks of at most 32 KB, each deflated with
+// the block before it as its dictionary.
+std::string Mszip(const std::string& header, const std::string& body)
+{
+    std::string out = header;
+    DWORD total = static_cast<DWORD>(header.size() + body.size());
+    out.append(reinterpret_cast<const char*>(&total), 4);
+    for (std::size_t at = 0; at < body.size(); at += 32768) {
+        std::size_t plain = std::min<std::size_t>(32768, body.size() - at);
+        z_stream z{};
+        EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        if (at > 0) {
+            std::size_t dict = std::min<std::size_t>(32768, at);
+            deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(body.data() + at - dict), static_cast<uInt>(dict));
+        }
+        std::string packed(deflateBound(&z, static_cast<uLong>(plain)) + 16, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data() + at));
+        z.avail_in = static_cast<uInt>(plain);
+        z.next_out = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_out = static_cast<uInt>(packed.size());
+        EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+        packed.resize(z.total_out);
+        deflateEnd(&z);
+        WORD sizes[2] = {static_cast<WORD>(plain), static_cast<WORD>(packed.size() + 2)};
+        out.append(reinterpret_cast<const char*>(sizes), 4);
+        out += "CK" + packed;
+    }
+    return out;
+}
+
+TEST(DirectXFileEncodings, CompressedTextSpanningBlocksReadsLikeThePlainText)
+{
+    std::string body = "\n";
+    for (int i = 0; i < 3000; ++i) // about 90 KB: three blocks, each leaning on the one before
+        body += "Vector v" + std::to_string(i) + " { " + std::to_string(i) + ".5; 1.25; -2.0; }\n";
+    XSession plain("xof 0303txt 0032" + body);
+    XSession packed(Mszip("xof 0303tzip0032", body));
+    ASSERT_EQ(packed.openResult, DXFILE_OK);
+    HRESULT lastPlain = 0, lastPacked = 0;
+    auto a = plain.All(&lastPlain);
+    auto b = packed.All(&lastPacked);
+    EXPECT_EQ(lastPacked, DXFILEERR_NOMOREOBJECTS);
+    ASSERT_EQ(b.size(), 3000u);
+    ASSERT_EQ(a.size(), b.size());
+    DWORD size = 0;
+    void* block = nullptr;
+    ASSERT_EQ(b[2999]->GetData(nullptr, &size, &block), DXFILE_OK);
+    float x = 0;
+    std::memcpy(&x, block, 4);
+    EXPECT_EQ(x, 2999.5f);
+    EXPECT_EQ(NameOf(b[1234]), "v1234");
+    ReleaseAll(a);
+    ReleaseAll(b);
+}
 
 } // namespace

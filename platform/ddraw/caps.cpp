@@ -1,0 +1,57 @@
+#include "caps.h"
+
+#include "fixed_function.h"
+
+namespace ddraw {
+
+D3DDEVICEDESC DeviceCapabilities()
+{
+    D3DDEVICEDESC d{};
+    d.dwSize = sizeof(D3DDEVICEDESC);
+    d.dwFlags = D3DDD_COLORMODEL | D3DDD_DEVCAPS | D3DDD_TRANSFORMCAPS | D3DDD_LIGHTINGCAPS | D3DDD_BCLIPPING |
+                D3DDD_LINECAPS | D3DDD_TRICAPS | D3DDD_DEVICERENDERBITDEPTH | D3DDD_DEVICEZBUFFERBITDEPTH |
+                D3DDD_MAXBUFFERSIZE | D3DDD_MAXVERTEXCOUNT;
+    d.dcmColorModel = D3DCOLOR_RGB;
+    d.dwDevCaps = D3DDEVCAPS_FLOATTLVERTEX | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY | D3DDEVCAPS_TEXTURESYSTEMMEMORY |
+                  D3DDEVCAPS_TEXTUREVIDEOMEMORY | D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_CANRENDERAFTERFLIP |
+                  D3DDEVCAPS_HWRASTERIZATION;
+    d.dtcTransformCaps.dwSize = sizeof(D3DTRANSFORMCAPS);
+    d.bClipping = TRUE;
+    d.dlcLightingCaps.dwSize = sizeof(D3DLIGHTINGCAPS);
+    D3DPRIMCAPS p{};
+    p.dwSize = sizeof(D3DPRIMCAPS);
+    p.dwMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW;
+    p.dwRasterCaps = D3DPRASTERCAPS_ZTEST;
+    p.dwZCmpCaps = p.dwAlphaCmpCaps = 0xFF;
+    p.dwSrcBlendCaps = p.dwDestBlendCaps = 0x07FF;
+    p.dwShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_ALPHAGOURAUDBLEND;
+    p.dwTextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA;
+    p.dwTextureFilterCaps = D3DPTFILTERCAPS_NEAREST | D3DPTFILTERCAPS_LINEAR | D3DPTFILTERCAPS_MIPNEAREST |
+                            D3DPTFILTERCAPS_MIPLINEAR | D3DPTFILTERCAPS_LINEARMIPNEAREST |
+                            D3DPTFILTERCAPS_LINEARMIPLINEAR | D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
+                            D3DPTFILTERCAPS_MIPFPOINT | D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT |
+                            D3DPTFILTERCAPS_MAGFLINEAR;
+    p.dwTextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
+                             D3DPTADDRESSCAPS_BORDER | D3DPTADDRESSCAPS_INDEPENDENTUV;
+    d.dpcLineCaps = p;
+    d.dpcTriCaps = p;
+    d.dwDeviceRenderBitDepth = DDBD_16 | DDBD_32;
+    d.dwDeviceZBufferBitDepth = DDBD_16 | DDBD_24 | DDBD_32;
+    d.dwMaxVertexCount = 65535;
+    d.dwMinTextureWidth = d.dwMinTextureHeight = 1;
+    d.dwMaxTextureWidth = d.dwMaxTextureHeight = 4096;
+    d.dwMaxTextureRepeat = 8192;
+    d.dwMaxTextureAspectRatio = 4096;
+    d.dwMaxAnisotropy = 1;
+    d.dwFVFCaps = kMaxTexCoords;
+    d.dwTextureOpCaps = D3DTEXOPCAPS_DISABLE | D3DTEXOPCAPS_SELECTARG1 | D3DTEXOPCAPS_SELECTARG2 |
+                        D3DTEXOPCAPS_MODULATE | D3DTEXOPCAPS_MODULATE2X | D3DTEXOPCAPS_MODULATE4X | D3DTEXOPCAPS_ADD |
+                        D3DTEXOPCAPS_ADDSIGNED | D3DTEXOPCAPS_SUBTRACT | D3DTEXOPCAPS_BLENDDIFFUSEALPHA |
+                        D3DTEXOPCAPS_BLENDTEXTUREALPHA | D3DTEXOPCAPS_BLENDFACTORALPHA |
+                        D3DTEXOPCAPS_BLENDCURRENTALPHA;
+    d.wMaxTextureBlendStages = kStages;
+    d.wMaxSimultaneousTextures = kStages;
+    return d;
+}
+
+} // namespace ddraw

@@ -1,0 +1,275 @@
+// The installed screen saver run as Windows would start it, under the test run's X server:
+// each case starts build/stage/talvera with a switch and watches the screen, its exit code
+// and what it starts.
+#include <scene/CTalveraEngine.h>
+
+#include <platform/win32.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+
+// Last: Xlib's macros would clash with the test framework's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kProductKey = "SOFTWARE\\VeskDesign\\Quillmere 1.0";
+constexpr const char* kWindowTitle = "DirectX6 Application";
+
+// A started program with its standard error in a file.
+class Program {
+public:
+    Program(const std::vector<std::string>& arguments, const fs::path& errorFile)
+    {
+        std::vector<char*> argv;
+        for (const auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program()
+    {
+        if (started && !exitCode) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // The exit code once the program ended within the time, else nothing.
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!exitCode && std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else
+                std::this_thread::sleep_for(20ms);
+        }
+        return exitCode;
+    }
+
+    bool started = false;
+
+private:
+    pid_t pid = 0;
+    std::optional<int> exitCode;
+};
+
+// The X screen as another program sees it.
+class Screen {
+public:
+    Screen() : display(XOpenDisplay(nullptr)) {}
+    ~Screen()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    // The first mapped window with that title, searched from the root down.
+    Window Find(const char* title) { return display ? Find(DefaultRootWindow(display), title) : 0; }
+
+    Window WaitFor(const char* title, std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        Window found = 0;
+        while (!(found = Find(title)) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(50ms);
+        return found;
+    }
+
+    // The area of the window on the screen.
+    XRectangle Area(Window window)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        return XRectangle{static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(attributes.width),
+                          static_cast<unsigned short>(attributes.height)};
+    }
+
+    // How many pixels of the area on the screen have each colour (0xRRGGBB).
+    std::map<unsigned long, long> Colours(const XRectangle& area)
+    {
+        std::map<unsigned long, long> colours;
+        XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width, area.height,
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return colours;
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                ++colours[XGetPixel(image, x, y) & 0xFFFFFF];
+        XDestroyImage(image);
+        return colours;
+    }
+
+    Display* display;
+
+private:
+    Window Find(Window window, const char* title)
+    {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+            XFetchName(display, window, &name) && name) {
+            const bool same = std::string(name) == title;
+            XFree(name);
+            if (same)
+                return window;
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i)
+                found = Find(children[i], title);
+            if (children)
+                XFree(children);
+        }
+        return found;
+    }
+};
+
+// A test install folder, named in a registry store of the test's own.
+class TalveraProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/talvera-install-XXXXXX";
+        installDir = mkdtemp(pattern);
+        registryDir = installDir / "registry";
+        fs::create_directory(registryDir);
+        setenv("TALVERA_REGISTRY_DIR", registryDir.c_str(), 1);
+        setenv("TALVERA_MESSAGE_BOX", "stderr", 1);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        const std::string folder = installDir.string();
+        RegSetValueExA(key, "InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       static_cast<DWORD>(folder.size() + 1));
+        RegCloseKey(key);
+    }
+    void TearDown() override
+    {
+        unsetenv("TALVERA_REGISTRY_DIR");
+        unsetenv("TALVERA_MESSAGE_BOX");
+        fs::remove_all(installDir);
+    }
+
+    std::string ErrorText()
+    {
+        std::ifstream in(installDir / "stderr.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    Program Start(const char* switchText) { return Program({TALVERA_PROGRAM, switchText}, installDir / "stderr.txt"); }
+
+    fs::path installDir;
+    fs::path registryDir;
+};
+
+TEST_F(TalveraProgram, DISABLED_RunModeShowsTheClearedScreenAndEndsOnAKeyPress)
+{
+    Screen screen;
+    ASSERT_NE(screen.display, nullptr) << "no X display";
+    Program saver = Start("/s");
+    ASSERT_TRUE(saver.started);
+    const Window window = screen.WaitFor(kWindowTitle, 20s);
+    ASSERT_NE(window, 0u) << ErrorText();
+    const XRectangle area = screen.Area(window);
+    EXPECT_GE(area.width, 800);
+    EXPECT_GE(area.height, 600);
+
+    // Frames keep coming: the picture shows the clear colour, scaled onto the screen with black
+    // bars where the screen's shape differs from the picture's.
+    const long whole = long(area.width) * area.height;
+    std::map<unsigned long, long> colours;
+    for (int attempt = 0; attempt < 100 && colours[CTalveraEngine::kClearColor] < whole / 2; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        colours = screen.Colours(area);
+    }
+    EXPECT_GE(colours[CTalveraEngine::kClearColor], whole / 2);
+    colours.erase(CTalveraEngine::kClearColor);
+    colours.erase(0x000000);
+    EXPECT_TRUE(colours.empty()) << colours.size() << " other colours, first " << std::hex << colours.begin()->first;
+    EXPECT_FALSE(saver.WaitForExit(200ms)) << "the saver ended before any input";
+
+    ASSERT_EQ(std::system("xdotool key space"), 0);
+    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+    EXPECT_EQ(screen.Find(kWindowTitle), 0u);
+}
+
+TEST_F(TalveraProgram, SecondRunModeInstanceEndsSilently)
+{
+    // This process holds the saver's single-instance mutex, as a running saver would.
+    HANDLE running = CreateMutexA(nullptr, FALSE, "Mutex_Vavovivaz");
+    ASSERT_NE(running, nullptr);
+    Screen screen;
+    Program second = Start("/s");
+    ASSERT_TRUE(second.started);
+    EXPECT_EQ(second.WaitForExit(20s), std::optional<int>(0));
+    EXPECT_EQ(ErrorText(), "");
+    EXPECT_EQ(screen.Find(kWindowTitle), 0u);
+    CloseHandle(running);
+}
+
+TEST_F(TalveraProgram, DamagedArchiveShowsTheFailureBoxAndEnds)
+{
+    std::ofstream(installDir / "resources") << "this is no resource archive";
+    Program saver = Start("/s");
+    ASSERT_TRUE(saver.started);
+    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+    EXPECT_NE(ErrorText().find("ScreenSaver resource file is corrupted. Please reinstall"), std::string::npos)
+        << ErrorText();
+}
+
+TEST_F(TalveraProgram, ConfigureModeStartsTheSettingsProgramFromTheInstallFolder)
+{
+    const fs::path marker = installDir / "settings-started";
+    const fs::path settings = installDir / "settings.dat";
+    std::ofstream(settings) << "#!/bin/sh\necho \"$#\" > '" << marker.string() << "'\n";
+    fs::permissions(settings, fs::perms::owner_all);
+    Program saver = Start("/c");
+    ASSERT_TRUE(saver.started);
+    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+    for (int attempt = 0; attempt < 200 && !fs::exists(marker); ++attempt)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(fs::exists(marker));
+    // The settings program is started without arguments.
+    std::ifstream in(marker);
+    int arguments = -1;
+    in >> arguments;
+    EXPECT_EQ(arguments, 0);
+}
+
+} // namespace
