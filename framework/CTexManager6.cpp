@@ -92,7 +92,14 @@ bool DdsHoldsItsLevels(const BYTE* data, std::uint32_t size, std::uint32_t width
     if (Read32(data + 20) > size || Read32(data + 24) > 1 || Read32(data + 112) != 0) {
         return false;
     }
+    // A plain two-dimensional picture states its size and pixel format and nothing but its pitch or
+    // linear size and its mip levels besides.
+    constexpr std::uint32_t kRequired = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT;
     const std::uint32_t flags = Read32(data + 8);
+    constexpr std::uint32_t kAllowed = kRequired | DDSD_PITCH | DDSD_LINEARSIZE | DDSD_MIPMAPCOUNT;
+    if ((flags & kRequired) != kRequired || (flags & ~kAllowed) != 0) {
+        return false;
+    }
     const std::uint32_t formatFlags = Read32(data + 80);
     const std::uint32_t fourCC = Read32(data + 84);
     const std::uint32_t bits = Read32(data + 88);
@@ -111,7 +118,7 @@ bool DdsHoldsItsLevels(const BYTE* data, std::uint32_t size, std::uint32_t width
     } else {
         return false;
     }
-    const std::uint32_t levels = (flags & DDSD_MIPMAPCOUNT) != 0 ? std::max<std::uint32_t>(Read32(data + 28), 1) : 1;
+    const std::uint32_t levels = std::max<std::uint32_t>(Read32(data + 28), 1);
     if (levels > 16) {
         return false;
     }
@@ -133,8 +140,10 @@ bool BmpHoldsItsRows(const BYTE* data, std::uint32_t size, std::uint32_t width, 
     const std::uint32_t pixelsAt = Read32(data + 10);
     const std::uint32_t bits = Read16(data + 28, false);
     const std::uint32_t compression = Read32(data + 30);
+    const std::uint32_t imageBytes = Read32(data + 34);  // DevIL sizes its buffer for coded rows by it
     const std::uint32_t coloursUsed = Read32(data + 46);
-    if (headerBytes < 40 || headerBytes > size || pixelsAt >= size || width == 0 || height == 0 ||
+    if (headerBytes < 40 || headerBytes > size || pixelsAt >= size || imageBytes > size - pixelsAt || width == 0 ||
+        height == 0 ||
         width > kMaxPictureSide || height > kMaxPictureSide) {
         return false;
     }
@@ -151,7 +160,69 @@ bool BmpHoldsItsRows(const BYTE* data, std::uint32_t size, std::uint32_t width, 
         const std::uint64_t pitch = (std::uint64_t(width) * bits + 31) / 32 * 4;
         return pixelsAt + pitch * height <= size;
     }
-    return compression == 1 || compression == 2;  // run-length coded rows
+    // Run-length coded rows: one pair of bytes codes at most 255 pixels.
+    return ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) &&
+           std::uint64_t(width) * height <= std::uint64_t(size) * 128;
+}
+
+// A JPEG file must state its size in a start-of-frame segment before its first scan, and every
+// marker segment must lie inside the data: libjpeg, fed by DevIL, would otherwise skip a stated
+// length past the end byte by byte.
+bool JpegHoldsItsSegments(const BYTE* data, std::uint32_t size, std::uint32_t& width, std::uint32_t& height)
+{
+    bool sized = false;
+    std::uint32_t at = 2;
+    while (at + 2 <= size) {
+        if (data[at] != 0xFF) {
+            return false;
+        }
+        const BYTE marker = data[at + 1];
+        if (marker == 0xFF) {  // a fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) {  // end of the picture
+            break;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a segment
+            at += 2;
+            continue;
+        }
+        if (at + 4 > size) {
+            return false;
+        }
+        const std::uint32_t length = Read16(data + at + 2, true);
+        if (length < 2 || at + 2 + length > size) {
+            return false;
+        }
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame && !sized) {
+            if (length < 7) {
+                return false;
+            }
+            height = Read16(data + at + 5, true);
+            width = Read16(data + at + 7, true);
+            sized = true;
+        }
+        if (marker == 0xDA && !sized) {
+            return false;
+        }
+        at += 2 + length;
+        if (marker == 0xDA) {
+            // The coded data runs up to the next marker other than a stuffed zero or a restart.
+            while (at + 1 < size &&
+                   !(data[at] == 0xFF && data[at + 1] != 0 && !(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7))) {
+                ++at;
+            }
+            if (at + 1 >= size) {
+                break;  // cut short in the coded data: decoded as far as it goes
+            }
+        }
+    }
+    // Even a picture of one flat colour costs some bits for every 8 x 8 block; far fewer bytes than
+    // that is a damaged header, whose decode would run on for long.
+    return sized && std::uint64_t(width) * height <= std::uint64_t(size) * 512;
 }
 
 // The picture size that a BMP, JPEG or DDS file states in its header; false for any other data.
@@ -169,23 +240,7 @@ bool StatedPictureSize(const BYTE* data, std::uint32_t size, std::uint32_t& widt
         return DdsHoldsItsLevels(data, size, width, height);
     }
     if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
-        // The first start-of-frame segment holds the size; the markers before it are skipped.
-        std::uint32_t at = 2;
-        while (at + 4 <= size && data[at] == 0xFF) {
-            const BYTE marker = data[at + 1];
-            const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                                      marker != 0xCC;
-            if (startOfFrame) {
-                if (at + 9 > size) {
-                    return false;
-                }
-                height = Read16(data + at + 5, true);
-                width = Read16(data + at + 7, true);
-                return true;
-            }
-            at += 2 + Read16(data + at + 2, true);
-        }
-        return false;
+        return JpegHoldsItsSegments(data, size, width, height);
     }
     return false;
 }

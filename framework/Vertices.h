@@ -18,5 +18,4 @@ struct VertexColorTex {
 };
 static_assert(sizeof(VertexColorTex) == 24);
 
-constexpr DWORD kVertexTexFVF = D3DFVF_XYZ | D3DFVF_TEX1;
 constexpr DWORD kVertexColorTexFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;

@@ -489,7 +489,7 @@ TEST_F(TexManagerTest, UndecodableDataGivesNoTexture)
     EXPECT_TRUE(manager.records.empty());
 }
 
-TEST_F(TexManagerTest, APictureLargerThanAnyTextureOrOfAnotherKindIsNotDecoded)
+TEST_F(TexManagerTest, APictureLargerThanAnyTextureDamagedInItsHeaderOrOfAnotherKindIsNotDecoded)
 {
     Init({kA8R8G8B8});
     const Painter grey = [](int, int) { return 0xFF808080u; };
@@ -503,15 +503,17 @@ TEST_F(TexManagerTest, APictureLargerThanAnyTextureOrOfAnotherKindIsNotDecoded)
             claimsHugeJpeg[i + 5] = 0xFF;  // height 0xFF08
         }
     }
+    Bytes jpegCutInItsHeader = MakeJpeg(16, 8, grey);
+    jpegCutInItsHeader.resize(40);
     Bytes otherDdsKind = MakeDxt3(16, 8, grey);
     otherDdsKind[87] = '2';  // "DXT2", which the system never stores
     Bytes targa(18 + 4 * 4, 0);  // a 2 x 2 true-colour TGA, which the system never stores
     targa[2] = 2;
     targa[12] = targa[14] = 2;
     targa[16] = 32;
-    for (const Bytes* file : {static_cast<const Bytes*>(&claimsMillionsOfRows), static_cast<const Bytes*>(&claimsHugeDds),
-                              static_cast<const Bytes*>(&claimsHugeJpeg), static_cast<const Bytes*>(&otherDdsKind),
-                              static_cast<const Bytes*>(&targa)}) {
+    const Bytes* files[] = {&claimsMillionsOfRows, &claimsHugeDds, &claimsHugeJpeg,
+                            &jpegCutInItsHeader, &otherDdsKind, &targa};
+    for (const Bytes* file : files) {
         EXPECT_EQ(Load(*file, 200), nullptr);
     }
     EXPECT_NE(Load(MakeBmp(4096, 1, grey), 200), nullptr);

@@ -12,7 +12,9 @@ namespace {
 const std::vector<Bytes>& Pictures()
 {
     static const std::vector<Bytes> pictures = [] {
-        const Painter paint = [](int x, int y) { return 0xFF000000u | std::uint32_t(x * 8) << 16 | std::uint32_t(y * 8); };
+        const Painter paint = [](int x, int y) {
+            return 0xFF000000u | std::uint32_t(x * 8) << 16 | std::uint32_t(y * 8);
+        };
         return std::vector<Bytes>{MakeBmp(16, 8, paint), MakeJpeg(16, 8, paint), MakeDds(16, 8, paint, {0xFF00FF00}),
                                   MakeDxt3(16, 8, paint)};
     }();
