@@ -253,14 +253,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
         return WAIT_FAILED;
     }
     std::vector<std::shared_ptr<win32::WaitableObject>> objects;
-    for (DWORD i = 0; i < count; ++i) {
-        auto object = win32::LookupWaitable(handles[i]);
-        if (!object) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return WAIT_FAILED;
-        }
-        objects.push_back(std::move(object));
-    }
+    if (!win32::LookupWaitables(count, handles, objects))
+        return WAIT_FAILED;
     CurrentQueue();
     if (wakeMask & QS_POSTMESSAGE)
         objects.push_back(queueOwner.queue);

@@ -88,24 +88,25 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
         return WAIT_FAILED;
     }
     std::vector<std::shared_ptr<win32::WaitableObject>> objects;
-    for (DWORD i = 0; i < count; ++i) {
-        auto object = win32::LookupWaitable(handles[i]);
-        if (!object) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return WAIT_FAILED;
-        }
-        objects.push_back(std::move(object));
-    }
+    if (!win32::LookupWaitables(count, handles, objects))
+        return WAIT_FAILED;
     return win32::WaitForObjects(objects, waitAll != FALSE, milliseconds);
 }
 
 namespace win32 {
 
-std::shared_ptr<WaitableObject> LookupWaitable(HANDLE handle)
+bool LookupWaitables(DWORD count, const HANDLE* handles, std::vector<std::shared_ptr<WaitableObject>>& objects)
 {
-    if (handle == CurrentThreadPseudoHandle())
-        return CurrentThreadObject();
-    return LookupHandleAs<WaitableObject>(handle);
+    for (DWORD i = 0; i < count; ++i) {
+        auto object = handles[i] == CurrentThreadPseudoHandle() ? CurrentThreadObject()
+                                                                : LookupHandleAs<WaitableObject>(handles[i]);
+        if (!object) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return false;
+        }
+        objects.push_back(std::move(object));
+    }
+    return true;
 }
 
 } // namespace win32

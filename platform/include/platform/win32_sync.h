@@ -63,9 +63,9 @@ private:
 // WAIT_TIMEOUT, or WAIT_FAILED.
 DWORD WaitForObjects(const std::vector<std::shared_ptr<WaitableObject>>& objects, bool waitAll, DWORD milliseconds);
 
-// The waitable object behind a handle, the current thread's pseudo handle included; null
-// for a closed handle or one that cannot be waited on.
-std::shared_ptr<WaitableObject> LookupWaitable(HANDLE handle);
+// The waitable objects behind handles, the current thread's pseudo handle included; false,
+// with ERROR_INVALID_HANDLE, when one is closed or cannot be waited on.
+bool LookupWaitables(DWORD count, const HANDLE* handles, std::vector<std::shared_ptr<WaitableObject>>& objects);
 
 } // namespace win32
 
