@@ -151,8 +151,9 @@ bool BmpHoldsItsRows(const BYTE* data, std::uint32_t size, std::uint32_t width, 
         return false;
     }
     if (bits <= 8) {
-        const std::uint64_t colours = coloursUsed != 0 ? coloursUsed : 1u << bits;
-        if (colours > 256 || 14 + std::uint64_t(headerBytes) + colours * 4 > size) {
+        // DevIL looks colours up without checking the index, so the palette must be whole.
+        const std::uint64_t colours = 1u << bits;
+        if ((coloursUsed != 0 && coloursUsed != colours) || 14 + std::uint64_t(headerBytes) + colours * 4 > size) {
             return false;
         }
     }
