@@ -1,0 +1,10 @@
+#include <assetgen/pictures/Pictures.h>
+
+namespace assetgen {
+
+bool WritePictures(const std::string&)
+{
+    return true;
+}
+
+} // namespace assetgen

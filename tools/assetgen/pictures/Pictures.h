@@ -1,0 +1,12 @@
+// Generates every picture of the three scenes and the common textures, the splash pictures into an output folder, with the archive's folder layout.
+#pragma once
+
+#include <string>
+
+namespace assetgen {
+
+// Writes the files under outDir (created as needed); false, with a line on standard error, when
+// a file cannot be written.
+bool WritePictures(const std::string& outDir);
+
+} // namespace assetgen

@@ -1,0 +1,10 @@
+#include <assetgen/sounds/Sounds.h>
+
+namespace assetgen {
+
+bool WriteSounds(const std::string&)
+{
+    return true;
+}
+
+} // namespace assetgen
