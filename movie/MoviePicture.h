@@ -1,0 +1,26 @@
+// A picture clip: an image decoded by SDL2_image (JPEG, PNG, BMP) shown over a box.
+#pragma once
+
+#include "MovieClip.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+
+class MoviePicture : public MovieClip {
+public:
+    MoviePicture(std::string name, double width, double height);
+    ~MoviePicture() override;
+
+    double width;
+    double height;
+
+    // Decodes the image; false (and no picture) for data that is not one.
+    bool Load(const void* data, std::size_t size);
+    bool Loaded() const { return picture != nullptr; }
+
+    void Draw(MovieCanvas& canvas) const override;
+
+private:
+    SDL_Surface* picture = nullptr;
+};

@@ -1,0 +1,129 @@
+// The XML document component over TinyXML.
+#include <platform/vcl_xml.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file names the system gives use "\" between folders, as the platform does.
+std::string PosixPath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+} // namespace
+
+std::string VarToText(const TXMLValue& value)
+{
+    if (!value)
+        throw EVariantTypeCastError("Could not convert variant of type (Null) into type (String)");
+    return *value;
+}
+
+std::string TXMLNode::NodeName() const { return node->ValueStr(); }
+
+TXMLNodeList TXMLNode::ChildNodes() const { return TXMLNodeList(node); }
+
+TXMLValue TXMLNode::GetAttribute(const std::string& name) const
+{
+    const TiXmlElement* element = node->ToElement();
+    const std::string* value = element ? element->Attribute(name) : nullptr;
+    if (value == nullptr)
+        return std::nullopt;
+    return *value;
+}
+
+void TXMLNode::SetAttribute(const std::string& name, const std::string& value)
+{
+    if (TiXmlElement* element = node->ToElement())
+        element->SetAttribute(name, value);
+}
+
+int TXMLNodeList::Count() const
+{
+    int count = 0;
+    for (TiXmlElement* child = owner->FirstChildElement(); child; child = child->NextSiblingElement())
+        ++count;
+    return count;
+}
+
+TXMLNode TXMLNodeList::operator[](const std::string& name) const
+{
+    if (TiXmlElement* child = owner->FirstChildElement(name))
+        return TXMLNode(child);
+    return TXMLNode(owner->LinkEndChild(new TiXmlElement(name)));
+}
+
+TXMLNode TXMLNodeList::operator[](int position) const
+{
+    int index = 0;
+    for (TiXmlElement* child = owner->FirstChildElement(); child; child = child->NextSiblingElement(), ++index)
+        if (index == position)
+            return TXMLNode(child);
+    throw EListError("List index out of bounds (" + std::to_string(position) + ")");
+}
+
+TXMLDocument::TXMLDocument() = default;
+
+TXMLDocument::~TXMLDocument() { Close(); }
+
+void TXMLDocument::Open()
+{
+    Close();
+    auto* loaded = new TiXmlDocument;
+    if (!loaded->LoadFile(PosixPath(fileName), TIXML_ENCODING_UTF8) || loaded->RootElement() == nullptr) {
+        std::string reason = loaded->ErrorDesc();
+        delete loaded;
+        throw EDOMParseError(fileName + ": " + reason);
+    }
+    document = loaded;
+}
+
+void TXMLDocument::Close()
+{
+    delete document;
+    document = nullptr;
+}
+
+bool TXMLDocument::Active() const { return document != nullptr; }
+
+TXMLNodeList TXMLDocument::ChildNodes() const
+{
+    if (!document)
+        throw EDOMParseError("The document is not open");
+    return TXMLNodeList(document);
+}
+
+void TXMLDocument::SaveToFile() const
+{
+    if (!document)
+        throw EDOMParseError("The document is not open");
+    const std::string path = PosixPath(fileName);
+    // The temporary file sits beside the file, so the rename never crosses file systems.
+    std::string temporary = path + ".XXXXXX";
+    int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0)
+        throw EFileWriteError("Cannot create a file beside " + path);
+    // The new file keeps the permissions of the one it replaces.
+    struct stat old {};
+    fchmod(descriptor, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    FILE* file = fdopen(descriptor, "w");
+    if (file == nullptr) {
+        close(descriptor);
+        unlink(temporary.c_str());
+        throw EFileWriteError("Cannot write " + temporary);
+    }
+    const bool written = document->SaveFile(file);
+    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !flushed || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        throw EFileWriteError("Cannot write " + path);
+    }
+}

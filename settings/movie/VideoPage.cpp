@@ -1,0 +1,133 @@
+// The video page: asking for the modes, the two lists and the self-test.
+#include "VideoPage.h"
+
+#include "MovieLooks.h"
+#include "SettingsMovie.h"
+
+#include <movie/MovieNumber.h>
+#include <movie/MovieShape.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double ListButtonHeight = 22;
+
+// A list button: the chosen item in a field bound to the page variable, and an arrow in
+// the 30 pixels on its right.
+MovieButton* AddListButton(MovieClip& page, const std::string& name, const std::string& variable, double x, double y,
+                           double width)
+{
+    auto* button = page.Add<MovieButton>(name, width, ListButtonHeight);
+    button->x = x;
+    button->y = y;
+    const std::pair<MovieButton::Look, MovieColor> looks[] = {{MovieButton::Look::Normal, MovieLooks::PanelEdge},
+                                                               {MovieButton::Look::Over, MovieLooks::LabelOver},
+                                                               {MovieButton::Look::Pressed, {230, 200, 0}}};
+    for (const auto& [look, edge] : looks)
+        button->SetLook<MovieShape>(look, "", [width, edge = edge](MovieCanvas& canvas) {
+            canvas.FillRect(0, 0, width, ListButtonHeight, MovieLooks::White);
+            canvas.FrameRect(0, 0, width, ListButtonHeight, edge);
+            canvas.FillRect(width - 24, 3, 21, ListButtonHeight - 6, MovieLooks::Control);
+            for (int row = 0; row < 5; ++row)
+                canvas.Line(width - 18 + row, 9 + row, width - 9 - row, 9 + row, MovieLooks::White);
+        });
+    MovieTextFormat format;
+    format.font = "Arial";
+    format.size = 14;
+    format.bold = true;
+    format.color = MovieLooks::RowNormal;
+    format.align = MovieTextFormat::Align::Center;
+    auto* field = button->Add<MovieTextField>("", width - 30, ListButtonHeight, format);
+    field->Bind(&page, variable);
+    return button;
+}
+
+// "a|b|c" into a, b and c.
+std::vector<std::string> CutAtBars(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto bar = text.find('|', start);
+        if (bar == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+}
+
+// A list position as the host sends it; no row for an empty or unreadable text.
+int Position(const std::string& text)
+{
+    const double value = MovieNumber(text);
+    return text.empty() || std::isnan(value) ? -1 : static_cast<int>(value);
+}
+
+} // namespace
+
+VideoPage::VideoPage(SettingsMovie& root) : MovieClip("video"), root(root)
+{
+    MovieLooks::AddCaption(*this, "Resolution", 250, 236.65, 115);
+    MovieLooks::AddCaption(*this, "Color depth", 290, 323.85, 123);
+    btnTest = MovieLooks::AddLabelButton(*this, "btnTest", "Test my system for optimal settings", 227.45, 167.25,
+                                         262, 24, MovieLooks::ButtonShape::Plain);
+    btnRes = AddListButton(*this, "btnRes", "txtRes", 373.2, 234.65, 120);
+    btnCol = AddListButton(*this, "btnCol", "txtCol", 421.65, 321.85, 70);
+    // The lists lie over everything else on the page.
+    pnlCol = Add<MovieDropDown>("pnlCol", root);
+    pnlRes = Add<MovieDropDown>("pnlRes", root);
+
+    btnTest->onPress = [this] {
+        if (this->root.processed)
+            return;
+        this->root.SetVariable("test", "");
+        this->root.Send("Test");
+    };
+    btnRes->onPress = [this] {
+        if (!this->root.processed)
+            pnlRes->Show();
+    };
+    btnCol->onPress = [this] {
+        if (!this->root.processed)
+            pnlCol->Show();
+    };
+}
+
+void VideoPage::OnEnterFrame()
+{
+    if (!pnlRes->initialized) {
+        if (!pnlRes->requestSent) {
+            root.SetVariable("res", "");
+            root.SetVariable("col", "");
+            root.Send("GetResolutions");
+            pnlRes->requestSent = true;
+            pnlCol->requestSent = true;
+        }
+        const std::string res = root.GetVariable("res");
+        if (pnlRes->requestSent && !res.empty()) {
+            std::vector<std::string> items = CutAtBars(res);
+            const std::string current = items.back();
+            items.pop_back();
+            pnlRes->Init(*btnRes, std::move(items), Position(current));
+        }
+    }
+    const std::string col = root.GetVariable("col");
+    if (!pnlCol->initialized && pnlCol->requestSent && !col.empty())
+        pnlCol->Init(*btnCol, {"16", "32"}, Position(col));
+    const std::string test = root.GetVariable("test");
+    if (!test.empty()) {
+        if (test == "done") {
+            // Asked again, and both lists rebuilt from the stored mode.
+            pnlRes->requestSent = pnlRes->initialized = false;
+            pnlCol->requestSent = pnlCol->initialized = false;
+        }
+        root.SetVariable("test", "");
+    }
+}
+
+void VideoPage::OnMouseUp() { root.processed = false; }
+
+void VideoPage::Save() { root.Send("SaveVideo", GetVariable("txtRes") + "|" + GetVariable("txtCol")); }
