@@ -53,8 +53,18 @@ void TForm::Show()
 
 void TForm::Hide()
 {
-    if (handle)
-        ShowWindow(handle, SW_HIDE);
+    if (!handle)
+        return;
+    // A window hidden while a mouse button is held never hears its release, and SDL would
+    // then take the next press for the same one and drop it: the hide waits, a second at
+    // most, until the buttons are up and their release has arrived.
+    MSG msg;
+    for (int i = 0; i < 100 && (SDL_GetGlobalMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)); ++i) {
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        Sleep(10);
+    }
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    ShowWindow(handle, SW_HIDE);
 }
 
 void TForm::SetClientSize(int width, int height)
