@@ -84,6 +84,9 @@ void MovieDecoration::Draw(MovieCanvas& canvas) const
         const auto alpha = static_cast<Uint8>(std::clamp(s.life, 0.0, 1.0) * 140);
         canvas.Line(s.x, s.y, s.x - 2, s.y - s.length, {210, 225, 255, alpha});
     }
-    for (const Particle& p : particles)
-        canvas.FillCircle(AreaX + p.x, AreaY + p.y, p.radius, {255, 250, 225, static_cast<Uint8>(p.alpha * 255)});
+    // Each particle a soft glow around a bright core.
+    for (const Particle& p : particles) {
+        canvas.FillCircle(AreaX + p.x, AreaY + p.y, p.radius * 2.2, {255, 244, 200, static_cast<Uint8>(p.alpha * 60)});
+        canvas.FillCircle(AreaX + p.x, AreaY + p.y, p.radius, {255, 252, 235, static_cast<Uint8>(p.alpha * 255)});
+    }
 }

@@ -66,10 +66,27 @@ int Position(const std::string& text)
     return text.empty() || std::isnan(value) ? -1 : static_cast<int>(value);
 }
 
+// The page picture: a screen on its stand, showing a lake.
+void PaintScreen(MovieCanvas& canvas)
+{
+    const double x = 40;
+    const double y = 196;
+    canvas.FillRect(x, y, 170, 118, MovieLooks::ControlEdge);
+    canvas.VerticalGradient(x + 7, y + 7, 156, 60, {96, 150, 214}, {206, 226, 246});
+    for (int column = 0; column < 156; ++column) {
+        const double ridge = 22 + 9 * std::sin(column * 0.045 + 0.7) + 4 * std::sin(column * 0.16);
+        canvas.FillRect(x + 7 + column, y + 7 + 60 - ridge * 0.6, 1, ridge * 0.6, {84, 120, 104});
+    }
+    canvas.VerticalGradient(x + 7, y + 67, 156, 44, {64, 110, 164}, {28, 58, 108});
+    canvas.FillRect(x + 72, y + 118, 26, 16, {92, 106, 150});
+    canvas.FillRect(x + 46, y + 134, 78, 6, {92, 106, 150});
+}
+
 } // namespace
 
 VideoPage::VideoPage(SettingsMovie& root) : MovieClip("video"), root(root)
 {
+    Add<MovieShape>("", PaintScreen);
     MovieLooks::AddCaption(*this, "Resolution", 250, 236.65, 115);
     MovieLooks::AddCaption(*this, "Color depth", 290, 323.85, 123);
     btnTest = MovieLooks::AddLabelButton(*this, "btnTest", "Test my system for optimal settings", 227.45, 167.25,

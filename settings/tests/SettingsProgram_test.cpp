@@ -82,7 +82,11 @@ protected:
         }
     }
 
-    void Start(const std::vector<std::string>& environment = {})
+    void Start(const std::vector<std::string>& environment = {}) { Spawn("settings.dat", {}, environment); }
+
+    // Starts a program of the install folder and waits for the settings window.
+    void Spawn(const std::string& name, const std::vector<std::string>& switches,
+               const std::vector<std::string>& environment)
     {
         // The given variables take the place of the test's own of the same names.
         std::vector<std::string> variables = environment;
@@ -96,9 +100,13 @@ protected:
         for (auto& variable : variables)
             pointers.push_back(variable.data());
         pointers.push_back(nullptr);
-        std::string program = folder.File("settings.dat").string();
-        char* arguments[] = {program.data(), nullptr};
-        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, pointers.data()), 0);
+        std::string program = folder.File(name).string();
+        std::vector<std::string> words = switches;
+        std::vector<char*> arguments{program.data()};
+        for (auto& word : words)
+            arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments.data(), pointers.data()), 0);
         ASSERT_TRUE(WaitVisible(true)) << "the window never showed";
         std::istringstream geometry(Output("xdotool getwindowgeometry --shell " + window));
         std::string line;
@@ -302,6 +310,17 @@ TEST_F(SettingsProgramTest, LogosOpenTheReadmeOfTheInstallFolder)
     Click(-2.3 + 279.4 + 42, 130.05 + 113.85 + 30);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(folder.Read("opened"), folder.File("README.md").string() + "\n");
+}
+
+TEST_F(SettingsProgramTest, ScreenSaverInConfigureModeOpensTheWindowFromItsInstallFolder)
+{
+    fs::copy_file(TALVERA_PROGRAM, folder.File("talvera"));
+    // An empty registry: the install folder is the screen saver's own.
+    Spawn("talvera", {"/c"}, {"TALVERA_REGISTRY_DIR=" + folder.File("registry").string()});
+    EXPECT_TRUE(Ended()) << "the screen saver ends once the settings program runs";
+    EXPECT_EQ(width, 500) << "the settings program found its settings.xml";
+    Click(328.85 + 47, 446.75 + 12);
+    EXPECT_TRUE(WaitVisible(false));
 }
 
 TEST_F(SettingsProgramTest, PicturesOfEveryPageForReview)
