@@ -5,6 +5,52 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A picture far larger than its box is averaged down to twice the box's size, so that the
+// renderer's scaling does not sample it sparsely into grain.
+SDL_Surface* Reduced(SDL_Surface* picture, double width, double height)
+{
+    const int targetW = std::max(1, static_cast<int>(std::ceil(width * 2)));
+    const int targetH = std::max(1, static_cast<int>(std::ceil(height * 2)));
+    if (picture->w <= targetW * 2 && picture->h <= targetH * 2)
+        return picture;
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* reduced = SDL_CreateRGBSurfaceWithFormat(0, targetW, targetH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (source == nullptr || reduced == nullptr) {
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(reduced);
+        return picture;
+    }
+    for (int y = 0; y < targetH; ++y) {
+        const int y0 = y * source->h / targetH;
+        const int y1 = std::max(y0 + 1, (y + 1) * source->h / targetH);
+        for (int x = 0; x < targetW; ++x) {
+            const int x0 = x * source->w / targetW;
+            const int x1 = std::max(x0 + 1, (x + 1) * source->w / targetW);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const auto* row = static_cast<const Uint8*>(source->pixels) + sy * source->pitch;
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += row[sx * 4 + c];
+            }
+            const unsigned count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            auto* out = static_cast<Uint8*>(reduced->pixels) + y * reduced->pitch + x * 4;
+            for (int c = 0; c < 4; ++c)
+                out[c] = static_cast<Uint8>(sum[c] / count);
+        }
+    }
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(picture);
+    return reduced;
+}
+
+} // namespace
+
 MoviePicture::MoviePicture(std::string name, double width, double height)
     : MovieClip(std::move(name)), width(width), height(height)
 {
@@ -28,7 +74,10 @@ bool MoviePicture::Load(const void* data, std::size_t size)
     if (source == nullptr)
         return false;
     picture = IMG_Load_RW(source, 1);
-    return picture != nullptr;
+    if (picture == nullptr)
+        return false;
+    picture = Reduced(picture, width, height);
+    return true;
 }
 
 void MoviePicture::Draw(MovieCanvas& canvas) const { canvas.Picture(picture, 0, 0, width, height); }

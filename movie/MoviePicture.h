@@ -1,4 +1,5 @@
-// A picture clip: an image decoded by SDL2_image (JPEG, PNG, BMP) shown over a box.
+// A picture clip: an image decoded by SDL2_image (JPEG, PNG, BMP) shown over a box; a much
+// larger image is averaged down when it is loaded.
 #pragma once
 
 #include "MovieClip.h"

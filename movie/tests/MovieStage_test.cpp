@@ -1,6 +1,7 @@
 // The stage: the order in which a press reaches clips and buttons, button looks, visibility,
 // enter-frame order, variables, and the movie's ways out.
 #include <movie/MovieButton.h>
+#include <movie/MoviePicture.h>
 #include <movie/MovieStage.h>
 #include <movie/MovieTextField.h>
 
@@ -145,6 +146,27 @@ TEST_F(MovieStageTest, OtherAddressesOpenWithTheDesktopOpenerAsOneArgument)
     fs::remove_all(folder);
     EXPECT_EQ(count, "1");
     EXPECT_EQ(argument, "/install folder/READ ME.md;rm -rf x");
+}
+
+TEST(MoviePicture, DecodesPicturesAndRefusesOtherData)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 10, 200, 30, 255));
+    std::vector<Uint8> bmp(4096);
+    SDL_RWops* out = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+    ASSERT_EQ(SDL_SaveBMP_RW(surface, out, 0), 0);
+    const auto size = static_cast<std::size_t>(SDL_RWtell(out));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+
+    MoviePicture picture("picture", 16, 8);
+    EXPECT_TRUE(picture.Load(bmp.data(), size));
+    EXPECT_TRUE(picture.Loaded());
+    EXPECT_FALSE(picture.Load(bmp.data(), 40)) << "a cut picture";
+    EXPECT_FALSE(picture.Loaded());
+    const char noise[] = "this is no picture";
+    EXPECT_FALSE(picture.Load(noise, sizeof noise));
+    EXPECT_FALSE(picture.Load(nullptr, 0));
 }
 
 } // namespace
