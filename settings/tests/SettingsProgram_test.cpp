@@ -223,14 +223,14 @@ TEST_F(SettingsProgramTest, OkWritesExactlyTheChosenValues)
     Click(440, 340.95 + 1 * 20 + 10);  // first row: 16
 
     Click(OthersTabX, TabsY);
-    Hold(411.95 + 68, 153.55 + 40 + 10, 1.2);    // geese plus, up to 10
-    Hold(411.95 + 10, 153.55 + 84.55 + 10, 1.0); // ducks minus, down to 0
+    Hold(411.95 + 68, 153.55 + 40 + 10, 1.5);    // geese plus, up to 10
+    Hold(411.95 + 10, 153.55 + 84.55 + 10, 1.5); // ducks minus, down to 0
     Click(445.85 + 8, 153.55 + 209.45 + 8);      // sound off
     Click(445.85 + 8, 153.55 + 241.7 + 8);       // music on
 
     Click(SceneTabX, TabsY);
-    Hold(6.2 + 154.4 + 10, 102.95 + 112.95 + 10, 2.2); // summer minus, down to 30
-    Hold(6.2 + 154.4 + 68, 102.95 + 157.6 + 10, 4.2);  // autumn plus, up to 300
+    Hold(6.2 + 154.4 + 10, 102.95 + 112.95 + 10, 3.0); // summer minus, down to 30
+    Hold(6.2 + 154.4 + 68, 102.95 + 157.6 + 10, 5.5);  // autumn plus, up to 300
     Click(6.2 + 325.5 + 8, 102.95 + 253.85 + 8);       // chkB3: the winter shore
 
     Click(225.85 + 47, 446.85 + 12);

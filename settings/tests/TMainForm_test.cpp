@@ -86,6 +86,15 @@ TEST_F(MainFormTest, CommandsAreComparedExactly)
     EXPECT_EQ(Answer("st"), "4|4|2|10");
 }
 
+TEST_F(MainFormTest, ShowMessageShowsTheTextAndAnswersNothing)
+{
+    Start(Default());
+    ::testing::internal::CaptureStderr();
+    flash->Send("ShowMessage", "Hello from the movie");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Hello from the movie"), std::string::npos);
+    EXPECT_TRUE(flash->set.empty());
+}
+
 TEST_F(MainFormTest, GetSceneAnswersTheFiveValues)
 {
     Start(Default());
