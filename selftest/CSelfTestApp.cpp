@@ -11,7 +11,6 @@ constexpr D3DCOLOR kClearColour = 0x80808080; // grey 128 with alpha 128
 constexpr DWORD kTextureFactor = 0x80000000;
 constexpr int kTextureResource = 103;
 constexpr const char* kTextureName = "empty";
-constexpr DWORD kVirtualKeyEscape = 27;
 
 // Pre-transformed position with two texture-coordinate pairs (D3DFVF_XYZRHW | D3DFVF_TEX2).
 struct VertexRhwTex2 {
@@ -69,7 +68,7 @@ HRESULT CSelfTestApp::InitDeviceObjects()
 
 LRESULT CSelfTestApp::MsgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_KEYDOWN && wParam == kVirtualKeyEscape)
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE)
         quitRequested = true;
     return CDX6LogApp::MsgProc(window, message, wParam, lParam);
 }

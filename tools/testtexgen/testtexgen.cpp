@@ -60,15 +60,17 @@ int Alpha(int x, int y)
 }
 
 // Two 5:6:5 end colours whose two-thirds mix (colour index 2) lies a few units from red 129,
-// green 128, blue 255; the first pair gives exactly that colour.
+// green 128, blue 255; the first pair gives exactly that colour. The green ends are chosen so
+// that decoders which widen 6-bit green with (g << 2 | g >> 3), as DevIL does, agree with those
+// that use (g << 2 | g >> 4).
 struct EndColours {
     std::uint16_t first, second;
 };
 constexpr std::uint16_t Rgb565(int r, int g, int b) { return static_cast<std::uint16_t>(r << 11 | g << 5 | b); }
 constexpr std::array<EndColours, 3> kEnds{{
-    {Rgb565(16, 32, 31), Rgb565(15, 31, 31)}, // 129, 128, 255
-    {Rgb565(16, 33, 31), Rgb565(15, 31, 31)}, // 129, 131, 255
-    {Rgb565(16, 32, 31), Rgb565(16, 31, 31)}, // 132, 128, 255
+    {Rgb565(16, 33, 31), Rgb565(15, 29, 31)}, // 129, 128, 255
+    {Rgb565(16, 33, 31), Rgb565(16, 29, 31)}, // 132, 128, 255
+    {Rgb565(16, 33, 31), Rgb565(15, 30, 31)}, // 129, 129, 255
 }};
 
 void PutBlock(std::vector<std::uint8_t>& out, int blockX, int blockY, std::uint32_t& seed)
