@@ -2,11 +2,7 @@
 // presenting, restoring lost surfaces and the window's messages.
 #include <selftest/CDX6LogApp.h>
 
-namespace {
-
-constexpr const char* kObjectProperty = "DX6APPPTR";
-
-} // namespace
+#include <framework/DX6AppRoutines.h>
 
 CDX6LogApp::CDX6LogApp()
     : hInstance(nullptr),
@@ -157,34 +153,7 @@ bool CDX6LogApp::DrawFrame()
     return true;
 }
 
-HRESULT CDX6LogApp::UpdateFrameClock()
-{
-    if (counterFrequency != 0) {
-        LARGE_INTEGER counter{};
-        QueryPerformanceCounter(&counter);
-        const std::int64_t c = counter.QuadPart;
-        if (!clockStarted) {
-            lastCounter = c;
-            clockStarted = true;
-        }
-        const double frequency = static_cast<double>(counterFrequency);
-        currentTimeMs = static_cast<double>(c) * 1000.0 / frequency;
-        // A counter that went back counts from its new value alone.
-        const std::int64_t delta = c >= lastCounter ? c - lastCounter : c;
-        frameTimeMs = static_cast<double>(delta) * 1000.0 / frequency;
-        lastCounter = c;
-    } else {
-        const std::uint32_t t = GetTickCount();
-        currentTimeMs = t;
-        if (!clockStarted) {
-            lastTickMs = t;
-            clockStarted = true;
-        }
-        frameTimeMs = static_cast<double>(t) - static_cast<double>(lastTickMs);
-        lastTickMs = t;
-    }
-    return 0;
-}
+HRESULT CDX6LogApp::UpdateFrameClock() { return UpdateFrameClockOf(*this); }
 
 HRESULT CDX6LogApp::PresentFrame()
 {
@@ -261,15 +230,5 @@ LRESULT CDX6LogApp::MsgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT CALLBACK CDX6LogApp::DX6AppWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CDX6LogApp* app = nullptr;
-    if (message == WM_CREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        app = static_cast<CDX6LogApp*>(create->lpCreateParams);
-        SetPropA(window, kObjectProperty, static_cast<HANDLE>(app));
-    } else {
-        app = static_cast<CDX6LogApp*>(GetPropA(window, kObjectProperty));
-    }
-    if (app)
-        return app->MsgProc(window, message, wParam, lParam);
-    return DefWindowProcA(window, message, wParam, lParam);
+    return AppWindowProcedure<CDX6LogApp>(window, message, wParam, lParam);
 }

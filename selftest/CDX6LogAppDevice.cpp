@@ -2,7 +2,7 @@
 // device and viewport. Each failing step logs its own text and gives back its code.
 #include <selftest/CDX6LogApp.h>
 
-#include <cstring>
+#include <framework/DX6AppRoutines.h>
 
 namespace {
 
@@ -151,18 +151,7 @@ HRESULT CDX6LogApp::CreateSurfaces()
 
 HRESULT CDX6LogApp::EnumZBufferFormatsCallback(DDPIXELFORMAT* candidate, void* context)
 {
-    auto* wanted = static_cast<DDPIXELFORMAT*>(context);
-    if (!(candidate->dwFlags & DDPF_ZBUFFER) || candidate->dwZBufferBitDepth < 16)
-        return DDENUMRET_OK;
-    const bool hasStencil = (candidate->dwFlags & DDPF_STENCILBUFFER) != 0;
-    if (wanted->dwStencilBitDepth == 0) {
-        if (hasStencil)
-            return DDENUMRET_OK;
-    } else if (!hasStencil || candidate->dwStencilBitDepth < wanted->dwStencilBitDepth) {
-        return DDENUMRET_OK;
-    }
-    std::memcpy(wanted, candidate, sizeof(DDPIXELFORMAT));
-    return DDENUMRET_CANCEL;
+    return ChooseZBufferFormat(candidate, context);
 }
 
 HRESULT CDX6LogApp::DestroyDevice()
