@@ -259,8 +259,9 @@ TEST_F(MainFormTest, FailedSaveLeavesTheFileWhole)
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     flash->Send("SaveSettings", "9|9|9|11");
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
-    if (getuid() != 0)
+    if (getuid() != 0) {
         EXPECT_EQ(folder.Read("settings.xml"), Default());
+    }
     // Root writes anyway; either way no temporary file stays behind.
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         EXPECT_EQ(entry.path().filename(), "settings.xml");
