@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr double PictureWidth = 120;
-constexpr double PictureHeight = 56;
+// The backgrounds fill the saver's 4:3 screen, so they are shown at 4:3.
+constexpr double PictureHeight = 54;
+constexpr double PictureWidth = PictureHeight * 4 / 3;
 
 struct BoxPlace {
     const char* name;

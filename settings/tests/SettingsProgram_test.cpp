@@ -48,10 +48,10 @@ void WriteScenePictures(const fs::path& resources)
     } pictures[] = {{"02/bg_summer.jpg", 70, 150, 60}, {"01/bg_autumn.jpg", 200, 110, 40}, {"03/bg_winter.jpg", 190, 205, 225}};
     for (const auto& picture : pictures) {
         fs::create_directories((resources / picture.path).parent_path());
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < 64; ++y) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 128; ++y) {
             SDL_Rect row{0, y, 128, 1};
-            const double sky = y < 30 ? 1.0 - y / 60.0 : 0.4;
+            const double sky = y < 60 ? 1.0 - y / 120.0 : 0.4;
             SDL_FillRect(surface, &row,
                          SDL_MapRGBA(surface->format, static_cast<Uint8>(picture.r * sky + 40 * (1 - sky)),
                                      static_cast<Uint8>(picture.g * sky + 60 * (1 - sky)),
