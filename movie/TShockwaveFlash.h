@@ -22,7 +22,6 @@ public:
 
     void SetSize(int width, int height) override;
     void SetMenu(bool newMenu) override { menu = newMenu; }
-    bool Menu() const { return menu; }
     void SetOnFSCommand(FSCommandHandler handler) override { onFSCommand = std::move(handler); }
     void SetVariable(const std::string& variable, const std::string& value) override;
 
