@@ -18,12 +18,17 @@ TShockwaveFlash::TShockwaveFlash(TForm& form, std::unique_ptr<MovieClip> movie, 
     form.InsertControl(this);
 }
 
-TShockwaveFlash::~TShockwaveFlash()
+TShockwaveFlash::~TShockwaveFlash() { ReleaseRenderer(); }
+
+void TShockwaveFlash::ReleaseRenderer()
 {
     canvas.reset();
     if (renderer)
         SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
 }
+
+void TShockwaveFlash::WindowDestroyed() { ReleaseRenderer(); }
 
 void TShockwaveFlash::SetSize(int newWidth, int newHeight)
 {

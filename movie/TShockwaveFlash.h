@@ -28,12 +28,15 @@ public:
     void MouseMessage(UINT message, int x, int y) override;
     // Plays the frames that are due and draws the stage.
     void Idle() override;
+    // Lets go of what it drew with before the window's SDL window goes.
+    void WindowDestroyed() override;
 
     MovieStage& Stage() { return stage; }
 
 private:
     void StagePoint(int x, int y, double& stageX, double& stageY) const;
     void Paint();
+    void ReleaseRenderer();
 
     TForm& form;
     MovieStage stage;

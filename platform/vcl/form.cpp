@@ -108,6 +108,8 @@ LRESULT TForm::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_DESTROY:
+        for (TControl* control : controls)
+            control->WindowDestroyed();
         // The program's one form: closing it ends the program.
         application.Terminate();
         return 0;

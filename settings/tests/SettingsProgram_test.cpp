@@ -164,8 +164,7 @@ protected:
     {
         const auto until = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(child, &status, WNOHANG) == child) {
+            if (waitpid(child, &exitStatus, WNOHANG) == child) {
                 child = 0;
                 return true;
             }
@@ -194,8 +193,11 @@ protected:
         return printer.Str();
     }
 
+    bool ExitedNormally() const { return WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0; }
+
     SettingsFolder folder;
     pid_t child = 0;
+    int exitStatus = -1;
     std::string window;
     int left = 0;
     int top = 0;
@@ -235,6 +237,7 @@ TEST_F(SettingsProgramTest, OkWritesExactlyTheChosenValues)
 
     Click(225.85 + 47, 446.85 + 12);
     ASSERT_TRUE(Ended()) << "SaveScene ends the program";
+    EXPECT_TRUE(ExitedNormally());
 
     std::string expected = DefaultSettings;
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
@@ -258,6 +261,7 @@ TEST_F(SettingsProgramTest, CancelWritesNothing)
     Hold(411.95 + 68, 153.55 + 40 + 10, 0.5);
     Click(328.85 + 47, 446.75 + 12);
     ASSERT_TRUE(Ended());
+    EXPECT_TRUE(ExitedNormally());
     EXPECT_EQ(folder.Read("settings.xml"), DefaultSettings);
     EXPECT_EQ(fs::last_write_time(folder.File("settings.xml")), before);
 }
@@ -299,6 +303,7 @@ TEST_F(SettingsProgramTest, DamagedFileLeavesTheWindowAtItsStoredSizeAndTheFileU
     EXPECT_FALSE(Ended(1000ms)) << "OK has no host to talk to";
     Xdotool("mousemove " + ScreenPoint(250, 250) + " key alt+F4");
     ASSERT_TRUE(Ended()) << "Alt+F4 closes the window";
+    EXPECT_TRUE(ExitedNormally());
     EXPECT_EQ(folder.Read("settings.xml"), damaged);
 }
 

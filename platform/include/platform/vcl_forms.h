@@ -11,13 +11,14 @@
 
 class TForm;
 
-// A control on a form: it is given the form's mouse messages (client coordinates) and a
-// turn whenever the application's loop is idle.
+// A control on a form: it is given the form's mouse messages (client coordinates), a turn
+// whenever the application's loop is idle, and word when the form's window is gone.
 class TControl {
 public:
     virtual ~TControl() = default;
     virtual void MouseMessage(UINT message, int x, int y) = 0;
     virtual void Idle() = 0;
+    virtual void WindowDestroyed() = 0;
 };
 
 class TApplication {
