@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-// Two crossed squares of 100 units (seen from any heading) in a frame "body", textured with
-// "bird.bmp" under a material of alpha 0.99, and one set per name, each lasting its seconds.
-inline std::string DuckModelText(const std::vector<std::pair<std::string, float>>& sets)
+// Two crossed squares of size units (seen from any heading) in a frame "body", their foot at
+// the origin, textured with "bird.bmp" under a material of alpha 0.99, and one set per name,
+// each lasting its seconds.
+inline std::string DuckModelText(const std::vector<std::pair<std::string, float>>& sets, int size)
 {
-    std::string text = R"(xof 0303txt 0032
-Frame body {
-  Mesh crossed {
-    8; -50;0;0;, -50;100;0;, 50;100;0;, 50;0;0;, 0;0;-50;, 0;100;-50;, 0;100;50;, 0;0;50;;
+    const std::string h = std::to_string(size / 2), s = std::to_string(size);
+    std::string text = "xof 0303txt 0032\nFrame body {\n  Mesh crossed {\n    8; -" + h + ";0;0;, -" + h + ";" + s +
+                       ";0;, " + h + ";" + s + ";0;, " + h + ";0;0;, 0;0;-" + h + ";, 0;" + s + ";-" + h + ";, 0;" + s +
+                       ";" + h + ";, 0;0;" + h + ";;" + R"(
     4; 3;0,1,2;, 3;0,2,3;, 3;4,5,6;, 3;4,6,7;;
     MeshMaterialList { 1; 4; 0, 0, 0, 0;; Material { 1;1;1;0.99;; 0; 0;0;0;; 0;0;0;; TextureFilename { "bird.bmp"; } } }
     MeshTextureCoords { 8; 0;0;, 0;1;, 1;1;, 1;0;, 0;0;, 0;1;, 1;1;, 1;0;; }
@@ -36,12 +37,14 @@ Frame body {
 inline std::string SwimModelText()
 {
     return DuckModelText({{"swim", 1}, {"eat", 1}, {"eat001", 1}, {"eat002", 1}, {"left", 1}, {"right", 1},
-                          {"golova", 1}});
+                          {"golova", 1}},
+                         100);
 }
 
 inline std::string FlyModelText()
 {
-    return DuckModelText({{"fly", 0.5f}, {"fly_sit", 0.8f}, {"sit_fly", 0.6f}, {"sit_wing", 1}});
+    // Twice the swim model's size, so that a draw shows which model it was.
+    return DuckModelText({{"fly", 0.5f}, {"fly_sit", 0.8f}, {"sit_fly", 0.6f}, {"sit_wing", 1}}, 200);
 }
 
 class DuckModelFolder {
