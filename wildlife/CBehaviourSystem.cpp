@@ -3,13 +3,15 @@
 
 #include <framework/D3DMath.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 D3DVECTOR Sub(const D3DVECTOR& a, const D3DVECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float LengthSquared(const D3DVECTOR& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+float Dot(const D3DVECTOR& a, const D3DVECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float LengthSquared(const D3DVECTOR& v) { return Dot(v, v); }
 
 } // namespace
 
@@ -46,6 +48,29 @@ void CBehaviourSystem::CBaseObject::Move(double ms)
     position.x += direction.x * step;
     position.y += direction.y * step;
     position.z += direction.z * step;
+}
+
+void CBehaviourSystem::CBaseObject::BounceOffCrossedWalls(const D3DVECTOR& from, const ObstacleTriangle* tris,
+                                                          std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const ObstacleTriangle& t = tris[i];
+        const float before = Dot(t.normal, Sub(from, t.p0));
+        const float after = Dot(t.normal, Sub(position, t.p0));
+        if (!(before >= 0 && after < 0))
+            continue;
+        // Where the step met the triangle's plane: on the triangle (or its border)?
+        const float f = before / (before - after);
+        const D3DVECTOR crossing{from.x + (position.x - from.x) * f, from.y + (position.y - from.y) * f,
+                                 from.z + (position.z - from.z) * f};
+        if (std::fabs(PointTriangleDistance(nullptr, &crossing, &t.p0, &t.p1, &t.p2, &t.normal)) > 1e-3f)
+            continue;
+        position = from;
+        const float along = Dot(direction, t.normal);
+        direction = {direction.x - 2 * along * t.normal.x, direction.y - 2 * along * t.normal.y,
+                     direction.z - 2 * along * t.normal.z};
+        return;
+    }
 }
 
 CBehaviourSystem::~CBehaviourSystem()

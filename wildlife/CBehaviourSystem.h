@@ -28,6 +28,12 @@ public:
         // closer the harder; walls behind or farther away are ignored.
         void AvoidObstacles(double ms, const ObstacleTriangle* triangles, std::uint32_t triangleCount);
         void Move(double ms);
+        // A step from `from` that went through a triangle from its normal's side is taken
+        // back and the direction mirrored off that triangle: the avoidance blends the
+        // direction toward the normals too gently to turn a bird that meets a wall nearly
+        // head-on, which would otherwise leave the box for good.
+        void BounceOffCrossedWalls(const D3DVECTOR& from, const ObstacleTriangle* triangles,
+                                   std::uint32_t triangleCount);
 
         D3DVECTOR position;
         D3DVECTOR direction;

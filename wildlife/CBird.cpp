@@ -13,7 +13,9 @@ void CBird::Update(double ms, CBehaviourSystem::CBaseObject**, std::uint32_t, co
                    std::uint32_t triangleCount)
 {
     AvoidObstacles(ms, triangles, triangleCount);
+    const D3DVECTOR from = position;
     Move(ms);
+    BounceOffCrossedWalls(from, triangles, triangleCount);
     Draw();
 }
 

@@ -110,6 +110,25 @@ TEST(Martins, ABirdHeadingForAWallTurnsBackBeforeIt)
     EXPECT_LT(closest, 20);
 }
 
+TEST(Martins, ABirdMeetingAWallHeadOnBouncesOffItInsteadOfLeaving)
+{
+    // Straight up at the ceiling: the avoidance alone can never turn a head-on bird round.
+    CBehaviourSystem system;
+    SetBox(system, kMin, kMax);
+    CBird* bird = AddBird(system, {0, 30, 45}, {0, 1, 0});
+    float highest = 0;
+    for (int i = 0; i < 60 * 5; ++i) {
+        system.Update(1000.0 / 60);
+        highest = std::max(highest, bird->position.y);
+    }
+    EXPECT_LE(highest, kMax.y);
+    EXPECT_GT(highest, kMax.y - 0.5f) << "it reached the ceiling";
+    EXPECT_LT(bird->position.y, kMax.y - 1) << "and came back down";
+    EXPECT_NEAR(bird->direction.x * bird->direction.x + bird->direction.y * bird->direction.y +
+                    bird->direction.z * bird->direction.z,
+                1, 1e-4f);
+}
+
 TEST(Martins, NeighboursAreThoseWithinOneAndAHalfUnits)
 {
     struct Probe : CBehaviourSystem::CBaseObject {
