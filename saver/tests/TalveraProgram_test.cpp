@@ -238,35 +238,13 @@ protected:
     fs::path registryDir;
 };
 
-TEST_F(TalveraProgram, RunModeShowsTheClearedScreenAndEndsOnAKeyPress)
+// The scene's own run with its content and input is tested with the scene; here the archive
+// holds only the splash pictures, so the scene cannot load and the saver ends by itself.
+TEST_F(TalveraProgram, RunModeWithoutTheScenePicturesEndsByItself)
 {
-    Screen screen;
-    ASSERT_NE(screen.display, nullptr) << "no X display";
     Program saver = Start("/s");
     ASSERT_TRUE(saver.started);
-    const Window window = screen.WaitFor(kWindowTitle, 20s);
-    ASSERT_NE(window, 0u) << ErrorText();
-    const XRectangle area = screen.Area(window);
-    EXPECT_GE(area.width, 800);
-    EXPECT_GE(area.height, 600);
-
-    // Frames keep coming: the picture shows the clear colour, scaled onto the screen with black
-    // bars where the screen's shape differs from the picture's.
-    const long whole = long(area.width) * area.height;
-    std::map<unsigned long, long> colours;
-    for (int attempt = 0; attempt < 100 && colours[CTalveraEngine::kClearColor] < whole / 2; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        colours = screen.Colours(area);
-    }
-    EXPECT_GE(colours[CTalveraEngine::kClearColor], whole / 2);
-    colours.erase(CTalveraEngine::kClearColor);
-    colours.erase(0x000000);
-    EXPECT_TRUE(colours.empty()) << colours.size() << " other colours, first " << std::hex << colours.begin()->first;
-    EXPECT_FALSE(saver.WaitForExit(200ms)) << "the saver ended before any input";
-
-    ASSERT_EQ(std::system("xdotool key space"), 0);
-    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
-    EXPECT_FALSE(screen.Exists(window));
+    EXPECT_EQ(saver.WaitForExit(30s), std::optional<int>(0)) << ErrorText();
 }
 
 TEST_F(TalveraProgram, SecondRunModeInstanceEndsSilently)
