@@ -5,6 +5,8 @@
 #include <scene/CSnow.h>
 #include <scene/CWaterRings.h>
 
+#include <wildlife/CBehaviourSystem.h>
+
 #include <archive/KVeskFile.h>
 #include <framework/CFont_monospaced.h>
 #include <framework/CTexManager6.h>
@@ -82,6 +84,7 @@ HRESULT CTalveraEngine::OneTimeSceneInit()
         if (scene.waterRings)
             waterRings = new CWaterRings;
     }
+    SetUpWildlife();
     return 0;
 }
 
@@ -97,6 +100,7 @@ HRESULT CTalveraEngine::InitDeviceObjects()
     emulation.dwSize = sizeof(D3DDEVICEDESC);
     device->GetCaps(&hardware, &emulation);
     lowCaps = hardware.wMaxSimultaneousTextures < 3;
+    StartSteering();
 
     if (soundEnabled == 0 && musicEnabled == 0) {
         audio.Stop();
@@ -133,6 +137,7 @@ HRESULT CTalveraEngine::InitDeviceObjects()
         return E_FAIL;
     if (swiftModel.controller)
         swiftModel.controller->SetTrackAnimation(0, "fly", 1.0f, 1);
+    CreateBirds();
 
     SetTimer(kLandingTimer, 0.0, -1, false);
     SetTimer(kDepartureTimer, 0.0, -1, false);
@@ -158,6 +163,8 @@ HRESULT CTalveraEngine::FinalCleanup()
     for (CLeaves* emitter : leaves)
         delete emitter;
     leaves.clear();
+    delete behaviourSystem;
+    behaviourSystem = nullptr;
     delete yearControl;
     yearControl = nullptr;
     return CSaverEngine::FinalCleanup();

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CAudio;
+class CBehaviourSystem;
 class CFont_monospaced;
 class CLeaves;
 class CRain;
@@ -101,6 +102,22 @@ public:
     HRESULT DrawGroundDepth(float halfSize);
     HRESULT DrawFade(float amount);
 
+    // ---- The lake's birds and the martins ----
+    // The martins' behaviour system with its obstacle box, and the lake's scene and counts.
+    void SetUpWildlife();
+    // The steering kit opens the lake and draws its annotation on the device.
+    void StartSteering();
+    // The martins, placed at random in their box, and the lake's flock.
+    void CreateBirds();
+    // Moves and draws the martins in their months.
+    void DrawMartins(float month);
+    // The kit's step of the lake, then the birds mirrored under the water.
+    void DrawLakeReflections();
+    // The wakes, then the birds themselves.
+    void DrawLakeBirds();
+    // One bird starts landing in the landing months, one leaves outside them.
+    static void MoveDucksByMonth(float month);
+
     // ---- Textures and models ----
     using CSaverEngine::LoadTexture;
     // The model reader's and the lake's texture requests; a failed load ends the run.
@@ -149,6 +166,9 @@ public:
     float yearMonth = 5.0f;
     std::vector<CLeaves*> leaves;
     CD3DModel swiftModel;
+    CBehaviourSystem* behaviourSystem = nullptr;
+    D3DVECTOR birdBoxMax{0.0f, 0.0f, 0.0f};
+    D3DVECTOR birdBoxMin{0.0f, 0.0f, 0.0f};
     std::map<std::string, CAudio*> sounds;
     CAudio* music[4] = {};
     double msSinceMark = 100000.0;

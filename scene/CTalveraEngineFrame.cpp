@@ -182,6 +182,8 @@ HRESULT CTalveraEngine::ProcessFrame()
             emitter->Render(device);
     }
 
+    DrawMartins(m);
+
     // The lake: scene 1 looks at it from further back and higher up.
     const D3DVECTOR up{0.0f, 1.0f, 0.0f};
     const D3DVECTOR sceneEye = cameraEye;
@@ -192,9 +194,11 @@ HRESULT CTalveraEngine::ProcessFrame()
         SetView(&up);
     }
     SetDefaultView();
+    DrawLakeReflections();
     viewport->Clear2(1, &screen, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     DrawGroundDepth(100.0f);
     ResetWorldTransform();
+    DrawLakeBirds();
     if (sceneIndex == 1) {
         cameraEye = sceneEye;
         cameraTarget = sceneTarget;
@@ -210,6 +214,7 @@ HRESULT CTalveraEngine::ProcessFrame()
     float fade = 0.0f;
     if (FadeAmount(lowCaps, msSinceMark, fade))
         DrawFade(fade);
+    MoveDucksByMonth(m);
 
     if ((result = device->EndScene()) < 0)
         return result;

@@ -3,6 +3,8 @@
 // season loops, and the timers of the birds.
 #include <scene/CTalveraEngine.h>
 
+#include <wildlife/CLakePlugin.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -113,12 +115,16 @@ void CTalveraEngine::OnTimer(int id, int param)
     const float m = yearMonth;
     switch (id) {
     case kLandingTimer:
-        if (m > 4.0f && m < 9.0f)
+        if (m > 4.0f && m < 9.0f) {
+            gLakePlugin.landDuck();
             SetTimer(kLandingTimer, 100.0, 0, true);
+        }
         break;
     case kDepartureTimer:
-        if (m > 9.0f || m < 4.0f)
+        if (m > 9.0f || m < 4.0f) {
+            gLakePlugin.releaseDuck();
             SetTimer(kDepartureTimer, 100.0, 0, true);
+        }
         break;
     case kBirdCallTimer:
         if (param != -1 && m > 4.0f && m < 7.0f) {
