@@ -4,6 +4,8 @@
 #include <steer/Draw.h>
 #include <steer/OpenSteerDemo.h>
 
+#include <cmath>
+
 CLakePlugin gLakePlugin;
 
 std::vector<OpenSteer::Vec3> ShorePolygon(int scene)
@@ -48,9 +50,18 @@ void CLakePlugin::open()
 
 void CLakePlugin::update(float currentTime, float elapsedTime)
 {
-    for (CDuck* duck : ducks)
-        duck->update(currentTime, elapsedTime);
-    wakes->Update(static_cast<double>(elapsedTime) * 1000.0);
+    // The kit hands over the wall-clock time since its last update, which after a stall (a
+    // slow start, a suspended machine) can be long: taken in one step it would carry swimming
+    // birds ashore and a landing bird past its spot for good. It is taken in steps of at most
+    // kLongestStep, all of it.
+    const int steps = elapsedTime > kLongestStep ? static_cast<int>(std::ceil(elapsedTime / kLongestStep)) : 1;
+    const float step = elapsedTime / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        const float time = currentTime - elapsedTime + step * static_cast<float>(i + 1);
+        for (CDuck* duck : ducks)
+            duck->update(time, step);
+        wakes->Update(static_cast<double>(step) * 1000.0);
+    }
 }
 
 void CLakePlugin::redraw(float, float)

@@ -26,7 +26,9 @@ public:
 
     // The shore of the scene, the wakes, the obstacles and the neighbour search.
     void open() override;
+    // Every bird's step, then the wakes'; a long elapsed time is taken in several steps.
     void update(float currentTime, float elapsedTime) override;
+    static constexpr float kLongestStep = 0.05f;
     // The editor keys; with annotation on, the axes, the shore and the birds seen from above.
     void redraw(float currentTime, float elapsedTime) override;
     // Forgets the flock without destroying the birds.

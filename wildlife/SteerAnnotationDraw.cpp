@@ -12,7 +12,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace OpenSteer {
@@ -67,36 +69,41 @@ LVertexList MakeList(std::int32_t count, const Color& color)
     return {std::make_unique<D3DLVERTEX[]>(count), count, color};
 }
 
+struct StageSetting {
+    DWORD stage;
+    D3DTEXTURESTAGESTATETYPE type;
+    DWORD value;
+};
+
+// The annotation's stage set-up, in the order it is made (and undone in reverse): the diffuse
+// colour and alpha alone, every stage after the first off.
+constexpr StageSetting kAnnotationStages[] = {
+    {1, D3DTSS_COLOROP, D3DTOP_DISABLE},    {2, D3DTSS_COLOROP, D3DTOP_DISABLE},
+    {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},    {2, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
+    {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1}, {0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE},
+    {0, D3DTSS_COLOROP, D3DTOP_SELECTARG1}, {0, D3DTSS_COLORARG1, D3DTA_DIFFUSE},
+};
+
+// Stages whose textures are saved and cleared; stage 2's is left alone.
+constexpr DWORD kClearedTextureStages[] = {0, 1, 3};
+
 HRESULT drawVertexList(const LVertexList& list, D3DPRIMITIVETYPE type)
 {
     IDirect3DDevice3* device = drawDevice;
     if (!device)
         return E_FAIL;
-    // Textures of stages 0, 1 and 3 are saved and cleared; stage 2's is left alone.
-    CTextureGuard texture0(device, 0);
-    device->SetTexture(0, nullptr);
-    CTextureGuard texture1(device, 1);
-    device->SetTexture(1, nullptr);
-    CTextureGuard texture3(device, 3);
-    device->SetTexture(3, nullptr);
-
-    CTextureStageStateGuard colorOp1(device, 1, D3DTSS_COLOROP);
-    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    CTextureStageStateGuard colorOp2(device, 2, D3DTSS_COLOROP);
-    device->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    CTextureStageStateGuard alphaOp1(device, 1, D3DTSS_ALPHAOP);
-    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-    CTextureStageStateGuard alphaOp2(device, 2, D3DTSS_ALPHAOP);
-    device->SetTextureStageState(2, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-    CTextureStageStateGuard alphaOp0(device, 0, D3DTSS_ALPHAOP);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    CTextureStageStateGuard alphaArg0(device, 0, D3DTSS_ALPHAARG1);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-    CTextureStageStateGuard colorOp0(device, 0, D3DTSS_COLOROP);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    CTextureStageStateGuard colorArg0(device, 0, D3DTSS_COLORARG1);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-
+    // The guards put everything back in reverse order when they go out of scope.
+    std::optional<CTextureGuard> textures[std::size(kClearedTextureStages)];
+    for (std::size_t i = 0; i < std::size(kClearedTextureStages); ++i) {
+        textures[i].emplace(device, kClearedTextureStages[i]);
+        device->SetTexture(kClearedTextureStages[i], nullptr);
+    }
+    std::optional<CTextureStageStateGuard> stages[std::size(kAnnotationStages)];
+    for (std::size_t i = 0; i < std::size(kAnnotationStages); ++i) {
+        const StageSetting& s = kAnnotationStages[i];
+        stages[i].emplace(device, s.stage, s.type);
+        device->SetTextureStageState(s.stage, s.type, s.value);
+    }
     return device->DrawPrimitive(type, D3DFVF_LVERTEX, list.vertices.get(), static_cast<DWORD>(list.count), 0);
 }
 

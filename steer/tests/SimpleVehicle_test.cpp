@@ -1,6 +1,7 @@
 // The vehicle's limits and behaviours: what applySteeringForce lets through, the target-speed
 // force, neighbour avoidance, and the random helpers.
 #include <steer/SimpleVehicle.h>
+#include <steer/tests/ExpectVec.h>
 
 #include <cstdlib>
 
@@ -10,13 +11,6 @@ namespace {
 
 using OpenSteer::SimpleVehicle;
 using OpenSteer::Vec3;
-
-void ExpectVecNear(const Vec3& a, const Vec3& b, float eps = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(SimpleVehicle, ResetGivesTheKitsDefaults)
 {

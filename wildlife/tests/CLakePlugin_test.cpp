@@ -104,6 +104,26 @@ TEST(LakePlugIn, LandingPicksABirdThatIsAway)
     EXPECT_GE(lake.Bird(1).forward().z, 0.0f);
 }
 
+TEST(LakePlugIn, ALongStallIsTakenInShortStepsSoBirdsStayOnTheLakeAndStillLand)
+{
+    Lake lake(1, 0, 2);
+    CDuck& swimmer = lake.Bird(0);
+    CDuck& lander = lake.Bird(1);
+    swimmer.onWater = true;
+    swimmer.state = Swim;
+    lander.setPosition(Vec3(0.5f, 0, 1));
+    lander.startLanding();
+    // A minute in one update: the swimmer could cross the lake ten times over in one step.
+    lake.plugin.update(60, 60);
+    EXPECT_TRUE(lander.onWater) << "the landing bird touched down within the minute";
+    for (const CDuck* bird : {&swimmer, &lander})
+        for (const auto* segment : lake.plugin.lake->obstacles)
+            EXPECT_GT((bird->position() - segment->start).dot(InwardNormal(*segment)), -bird->radius());
+    // The wakes saw the whole minute too: every point older than 5 s is gone.
+    for (const DuckTrail& trail : lake.plugin.wakes->Trails())
+        EXPECT_LE(trail.points.size(), 26u);
+}
+
 struct EditorKeys : testing::Test {
     EditorKeys() : lake(1, 1, 1) { fakekeys::ReleaseAll(); }
     ~EditorKeys() override

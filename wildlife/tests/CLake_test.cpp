@@ -3,19 +3,13 @@
 #include <wildlife/CLakePlugin.h>
 
 #include <steer/SimpleVehicle.h>
+#include <steer/tests/ExpectVec.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using OpenSteer::Vec3;
-
-void ExpectVecNear(const Vec3& a, const Vec3& b, float eps = 1e-3f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(Shore, EachSceneClosesItsPolygon)
 {
@@ -80,8 +74,8 @@ TEST(Shore, ASegmentPushesOnlyWithinTwoUnitsAndHarderWhenLong)
     for (const Case& c : cases) {
         OpenSteer::SimpleVehicle bird;
         bird.setPosition(c.position);
-        ExpectVecNear(segment.steerToAvoid(bird, 2.0f), c.force);
-        ExpectVecNear(bird.steerToAvoidObstacle(2.0f, segment), c.force);
+        ExpectVecNear(segment.steerToAvoid(bird, 2.0f), c.force, 1e-3f);
+        ExpectVecNear(bird.steerToAvoidObstacle(2.0f, segment), c.force, 1e-3f);
     }
     EXPECT_NEAR(segment.distance(Vec3(-3, 0, 4)), 5.0f, 1e-5f);
     EXPECT_NEAR(segment.distance(Vec3(7, 0, -4)), 5.0f, 1e-5f);
@@ -102,7 +96,7 @@ TEST(Shore, StartPointsLieInsideTheShoreAndWrapFartherIn)
         {14, Vec3(-0.1225f, 0, -0.1024f)},
     };
     for (const Case& c : cases)
-        ExpectVecNear(lake.pointNear(c.index), c.start);
+        ExpectVecNear(lake.pointNear(c.index), c.start, 1e-3f);
     EXPECT_NEAR(lake.obstacles[1]->distance(lake.pointNear(1)), 2.0f, 1e-4f);
     EXPECT_NEAR(lake.obstacles[1]->distance(lake.pointNear(8)), 4.0f, 1e-4f);
 }
