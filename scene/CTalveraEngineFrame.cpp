@@ -174,6 +174,9 @@ HRESULT CTalveraEngine::ProcessFrame()
         }
     }
 
+    // The leaves set their states directly like the other weather, so they are recorded too: the
+    // water depth below needs the frame's Z write back.
+    BeginStateRecording();
     device->SetTexture(0, texManager.GetTexture("leaves"));
     for (CLeaves* emitter : leaves) {
         emitter->rate = LeavesRate(m);
@@ -181,6 +184,7 @@ HRESULT CTalveraEngine::ProcessFrame()
         if (m < 11.0f)
             emitter->Render(device);
     }
+    EndStateRecording();
 
     // The lake: scene 1 looks at it from further back and higher up.
     const D3DVECTOR up{0.0f, 1.0f, 0.0f};

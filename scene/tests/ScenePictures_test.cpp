@@ -153,6 +153,32 @@ TEST_F(ScenePictures, SnowFallsInWinter)
     EXPECT_GT(Speckles(pictures[1], kSky), 500);
 }
 
+TEST_F(ScenePictures, EveryStepPutsBackTheStatesItChanges)
+{
+    // After each frame the device holds the frame's base states again, whatever the weather drew.
+    SceneRunner::Plan plan;
+    plan.contentFolder = content->path.string();
+    plan.scene = 1;
+    plan.months = {0.5f, 4.5f, 9.5f};
+    plan.framesPerMonth = 30;
+    plan.frameMs = 100.0;
+    SceneRunner runner(plan);
+    int frames = 0;
+    int kept = 0;
+    runner.afterFrame = [&](SceneRunner& engine) {
+        DWORD zWrite = 0, blend = 1, alphaOp = 0;
+        engine.device->GetRenderState(D3DRENDERSTATE_ZWRITEENABLE, &zWrite);
+        engine.device->GetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, &blend);
+        engine.device->GetTextureStageState(0, D3DTSS_ALPHAOP, &alphaOp);
+        ++frames;
+        kept += zWrite == TRUE && blend == FALSE && alphaOp == D3DTOP_SELECTARG1;
+    };
+    std::string error;
+    ASSERT_TRUE(runner.RunPlan(error)) << error;
+    EXPECT_EQ(frames, 90);
+    EXPECT_EQ(kept, frames);
+}
+
 // Notes which textures exist once the scene's loading has ended.
 struct LoadingProbe : SceneRunner {
     using SceneRunner::SceneRunner;
