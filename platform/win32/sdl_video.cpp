@@ -1,3 +1,4 @@
+#include "server_screen_saver.h"
 #include "window_events.h"
 #include "window_table.h"
 
@@ -130,11 +131,16 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT)
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-        *static_cast<BOOL*>(pvParam) = win32::screenSaverAllowed ? TRUE : FALSE;
+    {
+        bool active = win32::screenSaverAllowed;
+        win32::ServerScreenSaverActive(&active);
+        *static_cast<BOOL*>(pvParam) = active ? TRUE : FALSE;
         return TRUE;
+    }
     case SPI_SETSCREENSAVEACTIVE:
         win32::screenSaverAllowed = uiParam != 0;
         win32::ApplyScreenSaverFlag();
+        win32::SetServerScreenSaver(uiParam != 0);
         return TRUE;
     default:
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -310,4 +310,66 @@ TEST_F(TalveraProgram, ConfigureModeStartsTheSettingsProgramFromTheInstallFolder
     EXPECT_EQ(arguments, 0);
 }
 
+
+// How many pixels are within a JPEG's tolerance of the colour (0xRRGGBB).
+long CountNear(const std::map<unsigned long, long>& colours, std::uint32_t colour)
+{
+    long count = 0;
+    for (const auto& [pixel, n] : colours) {
+        bool near = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            near = near && std::abs(int(pixel >> shift & 0xFF) - int(colour >> shift & 0xFF)) <= 8;
+        count += near ? n : 0;
+    }
+    return count;
+}
+
+// A window of a preview pane's size, made by this process as the display settings would.
+class PreviewPane {
+public:
+    explicit PreviewPane(Display* display) : display(display)
+    {
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 40, 40, kWidth, kHeight, 0, 0, 0x000000);
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+    ~PreviewPane() { Destroy(); }
+    void Destroy()
+    {
+        if (window) {
+            XDestroyWindow(display, window);
+            XSync(display, False);
+            window = 0;
+        }
+    }
+    std::string Number() const { return std::to_string(window); }
+
+    static constexpr int kWidth = 152;
+    static constexpr int kHeight = 112;
+    Display* display;
+    Window window = 0;
+};
+
+TEST_F(TalveraProgram, PreviewStretchesTheSmallSplashOverTheGivenWindowUntilItGoesAway)
+{
+    Screen screen;
+    ASSERT_NE(screen.display, nullptr) << "no X display";
+    PreviewPane pane(screen.display);
+    Program preview({TALVERA_PROGRAM, "/p", pane.Number()}, installDir / "stderr.txt");
+    ASSERT_TRUE(preview.started);
+
+    const XRectangle area{40, 40, PreviewPane::kWidth, PreviewPane::kHeight};
+    const long whole = long(area.width) * area.height;
+    std::map<unsigned long, long> colours;
+    for (int attempt = 0; attempt < 100 && CountNear(colours, kSmallSplashColour & 0xFFFFFF) < whole; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        colours = screen.Colours(area);
+    }
+    EXPECT_EQ(CountNear(colours, kSmallSplashColour & 0xFFFFFF), whole) << std::hex << colours.rbegin()->first << ErrorText();
+    EXPECT_FALSE(preview.WaitForExit(200ms));
+
+    pane.Destroy();
+    EXPECT_EQ(preview.WaitForExit(2s), std::optional<int>(0));
+}
+
 } // namespace
