@@ -21,75 +21,70 @@ std::mutex settingsLock;
 // What the server had before the switch went off; empty while it is on.
 std::optional<ServerSaverSettings> keptSettings;
 
-// A connection for one question or change; the settings belong to the server and stay.
-class ServerConnection {
-public:
-    ServerConnection() : display(XOpenDisplay(nullptr)) {}
-    ~ServerConnection()
-    {
-        if (display) {
-            XSync(display, False);
-            XCloseDisplay(display);
-        }
-    }
-    ServerConnection(const ServerConnection&) = delete;
-    ServerConnection& operator=(const ServerConnection&) = delete;
+// The connection the settings are read and changed through. It stays open while the process
+// lives: the settings belong to the server, and a server whose last client leaves would reset
+// them.
+Display* ServerDisplay()
+{
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
 
-    bool HasPowerSaving()
-    {
-        int event = 0, error = 0;
-        return DPMSQueryExtension(display, &event, &error) && DPMSCapable(display);
-    }
-
-    Display* display;
-};
+bool HasPowerSaving(Display* display)
+{
+    int event = 0, error = 0;
+    return DPMSQueryExtension(display, &event, &error) && DPMSCapable(display);
+}
 
 } // namespace
 
 bool ServerScreenSaverActive(bool* active)
 {
-    ServerConnection server;
-    if (!server.display)
+    std::lock_guard guard(settingsLock);
+    Display* display = ServerDisplay();
+    if (!display)
         return false;
     int timeout = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
-    XGetScreenSaver(server.display, &timeout, &interval, &preferBlanking, &allowExposures);
+    XGetScreenSaver(display, &timeout, &interval, &preferBlanking, &allowExposures);
     *active = timeout != 0;
     return true;
 }
 
 bool SetServerScreenSaver(bool active)
 {
-    ServerConnection server;
-    if (!server.display)
-        return false;
     std::lock_guard guard(settingsLock);
+    Display* display = ServerDisplay();
+    if (!display)
+        return false;
     ServerSaverSettings now;
-    XGetScreenSaver(server.display, &now.timeout, &now.interval, &now.preferBlanking, &now.allowExposures);
+    XGetScreenSaver(display, &now.timeout, &now.interval, &now.preferBlanking, &now.allowExposures);
     CARD16 powerLevel = 0;
     BOOL powerOn = False;
-    if (server.HasPowerSaving() && DPMSInfo(server.display, &powerLevel, &powerOn))
+    if (HasPowerSaving(display) && DPMSInfo(display, &powerLevel, &powerOn))
         now.powerSaving = powerOn;
 
     if (!active) {
         if (!keptSettings)
             keptSettings = now;
-        XSetScreenSaver(server.display, 0, now.interval, now.preferBlanking, now.allowExposures);
-        XResetScreenSaver(server.display);
+        XSetScreenSaver(display, 0, now.interval, now.preferBlanking, now.allowExposures);
+        XResetScreenSaver(display);
         if (now.powerSaving) {
-            DPMSDisable(server.display);
-            DPMSForceLevel(server.display, DPMSModeOn);
+            DPMSDisable(display);
+            DPMSForceLevel(display, DPMSModeOn);
         }
+        XSync(display, False);
         return true;
     }
     if (keptSettings) {
-        XSetScreenSaver(server.display, keptSettings->timeout, keptSettings->interval, keptSettings->preferBlanking,
+        XSetScreenSaver(display, keptSettings->timeout, keptSettings->interval, keptSettings->preferBlanking,
                         keptSettings->allowExposures);
         if (keptSettings->powerSaving)
-            DPMSEnable(server.display);
+            DPMSEnable(display);
         keptSettings.reset();
     } else if (now.timeout == 0) {
-        XSetScreenSaver(server.display, -1, -1, DefaultBlanking, DefaultExposures);
+        XSetScreenSaver(display, -1, -1, DefaultBlanking, DefaultExposures);
     }
+    XSync(display, False);
     return true;
 }
 
