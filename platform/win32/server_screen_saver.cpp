@@ -75,15 +75,18 @@ bool SetServerScreenSaver(bool active)
         XSync(display, False);
         return true;
     }
-    if (keptSettings) {
-        XSetScreenSaver(display, keptSettings->timeout, keptSettings->interval, keptSettings->preferBlanking,
-                        keptSettings->allowExposures);
-        if (keptSettings->powerSaving)
-            DPMSEnable(display);
-        keptSettings.reset();
-    } else if (now.timeout == 0) {
-        XSetScreenSaver(display, -1, -1, DefaultBlanking, DefaultExposures);
+    // Settings kept while the server's screen saver was off already cannot switch it on: the
+    // server's defaults do.
+    if (now.timeout == 0) {
+        if (keptSettings && keptSettings->timeout != 0)
+            XSetScreenSaver(display, keptSettings->timeout, keptSettings->interval, keptSettings->preferBlanking,
+                            keptSettings->allowExposures);
+        else
+            XSetScreenSaver(display, -1, -1, DefaultBlanking, DefaultExposures);
     }
+    if (keptSettings && keptSettings->powerSaving)
+        DPMSEnable(display);
+    keptSettings.reset();
     XSync(display, False);
     return true;
 }
