@@ -30,6 +30,15 @@ Block* Find(HGLOBAL handle)
     return it == blocks.end() ? nullptr : it->second.get();
 }
 
+// The block, or null with ERROR_INVALID_HANDLE.
+Block* FindOrFail(HGLOBAL handle)
+{
+    Block* block = Find(handle);
+    if (!block)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return block;
+}
+
 } // namespace
 
 SIZE_T CopyFromBlock(HGLOBAL handle, SIZE_T offset, void* buffer, SIZE_T bytes)
@@ -68,11 +77,9 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
 LPVOID GlobalLock(HGLOBAL handle)
 {
     std::lock_guard guard(oleimage::blockLock);
-    oleimage::Block* block = oleimage::Find(handle);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    oleimage::Block* block = oleimage::FindOrFail(handle);
+    if (!block)
         return nullptr;
-    }
     // A block of no bytes is a discarded one: it has nothing to lock.
     if (block->bytes.empty()) {
         SetLastError(ERROR_DISCARDED);
@@ -85,11 +92,9 @@ LPVOID GlobalLock(HGLOBAL handle)
 BOOL GlobalUnlock(HGLOBAL handle)
 {
     std::lock_guard guard(oleimage::blockLock);
-    oleimage::Block* block = oleimage::Find(handle);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    oleimage::Block* block = oleimage::FindOrFail(handle);
+    if (!block)
         return FALSE;
-    }
     if (block->locks == 0) {
         SetLastError(ERROR_NOT_LOCKED);
         return FALSE;

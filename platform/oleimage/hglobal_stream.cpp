@@ -1,39 +1,19 @@
 // A stream over a global memory block, read from its start; it may own the block.
+#include "com_object.h"
 #include "global_memory.h"
 
 #include <platform/ole.h>
 
-#include <atomic>
-
 namespace oleimage {
 namespace {
 
-class HGlobalStream final : public IStream {
+class HGlobalStream final : public ComObject<IStream, IID_IStream> {
 public:
     HGlobalStream(HGLOBAL block, bool ownsBlock) : block(block), ownsBlock(ownsBlock) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    ~HGlobalStream() override
     {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid != IID_IUnknown) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        *object = static_cast<IUnknown*>(this);
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references;
-        if (left == 0) {
-            if (ownsBlock)
-                GlobalFree(block);
-            delete this;
-        }
-        return left;
+        if (ownsBlock)
+            GlobalFree(block);
     }
 
     HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG bytes, ULONG* read) override
@@ -48,9 +28,6 @@ public:
     }
 
 private:
-    ~HGlobalStream() = default;
-
-    std::atomic<ULONG> references{1};
     HGLOBAL block;
     bool ownsBlock;
     SIZE_T position = 0;

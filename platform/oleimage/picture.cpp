@@ -1,12 +1,12 @@
 // The OLE picture object: a decoded JPEG file that reports its size in HIMETRIC units and
 // draws any part of itself stretched into a window's paint DC.
+#include "com_object.h"
 #include "jpeg_picture.h"
 #include "ole_thread.h"
 #include "picture_render.h"
 
 #include <platform/ole.h>
 
-#include <atomic>
 #include <new>
 #include <vector>
 
@@ -19,30 +19,9 @@ constexpr long kPixelsPerInch = 96;
 
 LONG PixelsToHimetric(int pixels) { return static_cast<LONG>((pixels * kHimetricPerInch + kPixelsPerInch / 2) / kPixelsPerInch); }
 
-class Picture final : public IPicture {
+class Picture final : public ComObject<IPicture, IID_IPicture> {
 public:
     explicit Picture(PicturePixels pixels) : pixels(std::move(pixels)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid != IID_IUnknown && riid != IID_IPicture) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        *object = static_cast<IPicture*>(this);
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE get_Width(OLE_XSIZE_HIMETRIC* width) override
     {
@@ -74,9 +53,6 @@ public:
     }
 
 private:
-    ~Picture() = default;
-
-    std::atomic<ULONG> references{1};
     PicturePixels pixels;
 };
 

@@ -41,6 +41,8 @@ struct IStream : IUnknown {
 };
 using LPSTREAM = IStream*;
 
+inline constexpr GUID IID_IStream = {0x0000000C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 // A stream reading the block from its start; with deleteOnRelease the stream frees the block
 // when its last reference goes. E_INVALIDARG for a null block (this system never asks the call
 // to make one), E_POINTER for a null out.
