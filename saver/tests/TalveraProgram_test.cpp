@@ -236,6 +236,18 @@ protected:
     }
 
     Program Start(const char* switchText) { return Program({TALVERA_PROGRAM, switchText}, installDir / "stderr.txt"); }
+    // The switch followed by the decimal id of a window.
+    Program Start(const char* switchText, unsigned long window)
+    {
+        return Program({TALVERA_PROGRAM, switchText, std::to_string(window)}, installDir / "stderr.txt");
+    }
+    // Ends within the time a start takes, with exit code 0 and without a word.
+    void ExpectSilentEnd(Program& program)
+    {
+        ASSERT_TRUE(program.started);
+        EXPECT_EQ(program.WaitForExit(2s), std::optional<int>(0));
+        EXPECT_EQ(ErrorText(), "");
+    }
 
     fs::path installDir;
     fs::path registryDir;
@@ -419,7 +431,6 @@ public:
             window = 0;
         }
     }
-    std::string Number() const { return std::to_string(window); }
 
     static constexpr int kX = 40;
     static constexpr int kY = 40;
@@ -434,7 +445,7 @@ TEST_F(TalveraProgram, PreviewStretchesTheSmallSplashOverTheGivenWindowUntilItGo
     Screen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
     PreviewPane pane(screen.display);
-    Program preview({TALVERA_PROGRAM, "/p", pane.Number()}, installDir / "stderr.txt");
+    Program preview = Start("/p", pane.window);
     ASSERT_TRUE(preview.started);
 
     // The picture fills the window upright: the middle of each quarter of the window shows
@@ -463,10 +474,8 @@ TEST_F(TalveraProgram, PreviewStretchesTheSmallSplashOverTheGivenWindowUntilItGo
 // show, in which case the given window never gets a child.
 TEST_F(TalveraProgram, PreviewWithoutANumberEndsAtOnce)
 {
-    Program preview({TALVERA_PROGRAM, "/p"}, installDir / "stderr.txt");
-    ASSERT_TRUE(preview.started);
-    EXPECT_EQ(preview.WaitForExit(2s), std::optional<int>(0));
-    EXPECT_EQ(ErrorText(), "");
+    Program preview = Start("/p");
+    ExpectSilentEnd(preview);
 }
 
 TEST_F(TalveraProgram, PreviewWithoutItsPictureEndsAtOnceWithoutAWindow)
@@ -475,10 +484,8 @@ TEST_F(TalveraProgram, PreviewWithoutItsPictureEndsAtOnceWithoutAWindow)
     ASSERT_NE(screen.display, nullptr) << "no X display";
     WriteResources({{"splash.jpg", MakeJpeg(64, 48, [](int, int) { return kSplashColour; })}});
     PreviewPane pane(screen.display);
-    Program preview({TALVERA_PROGRAM, "/p", pane.Number()}, installDir / "stderr.txt");
-    ASSERT_TRUE(preview.started);
-    EXPECT_EQ(preview.WaitForExit(2s), std::optional<int>(0));
-    EXPECT_EQ(ErrorText(), "");
+    Program preview = Start("/p", pane.window);
+    ExpectSilentEnd(preview);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -494,10 +501,8 @@ TEST_F(TalveraProgram, PasswordChangeEndsWithoutDoingAnything)
     Screen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
     PreviewPane owner(screen.display);
-    Program change({TALVERA_PROGRAM, "/a", owner.Number()}, installDir / "stderr.txt");
-    ASSERT_TRUE(change.started);
-    EXPECT_EQ(change.WaitForExit(2s), std::optional<int>(0));
-    EXPECT_EQ(ErrorText(), "");
+    Program change = Start("/a", owner.window);
+    ExpectSilentEnd(change);
     EXPECT_EQ(screen.Find(kWindowTitle), 0u);
 }
 
