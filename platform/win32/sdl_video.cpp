@@ -126,12 +126,11 @@ void ApplyScreenSaverFlag()
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT)
 {
     switch (action) {
-    case SPI_GETSCREENSAVEACTIVE:
+    case SPI_GETSCREENSAVEACTIVE: {
         if (pvParam == nullptr) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-    {
         bool active = win32::screenSaverAllowed;
         win32::ServerScreenSaverActive(&active);
         *static_cast<BOOL*>(pvParam) = active ? TRUE : FALSE;
