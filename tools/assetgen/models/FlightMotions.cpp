@@ -43,9 +43,11 @@ FlightPose Flying(float phi)
 FlightPose Sitting(float lift)
 {
     FlightPose p;
-    p.tilt = 0.9f;
-    p.sweep = 1.45f;
-    p.wristSweep = 0.15f;
+    p.tilt = 0.55f;
+    p.sweep = 1.5f;
+    p.wristSweep = 0.1f;
+    p.wristRoll = -0.3f; // the hand droops toward the tail
+    p.legs = 0.9f;       // the feet tucked under the body
     p.lift = lift;
     return p;
 }
@@ -131,11 +133,11 @@ std::vector<MotionSet> FlightMotions(const BirdModel& m, float beat, float landi
                         const float f = t / kFlap;
                         const float phi = 2 * kPi * 4 * (f - 0.25f) / 0.5f;
                         FlightPose rear;
-                        rear.neck = -0.2f;
+                        rear.neck = -0.15f;
                         rear.head = 0.1f;
-                        rear.legs = -0.3f;
-                        rear.bodyPitch = -0.7f;
-                        rear.lift = 0.05f;
+                        rear.legs = 0.3f;
+                        rear.bodyPitch = -0.45f;
+                        rear.lift = 0.03f;
                         rear.roll = 0.3f + 0.9f * std::cos(phi);
                         rear.wristRoll = 0.35f * std::cos(phi - 0.7f);
                         rear.tail = -0.3f;

@@ -50,7 +50,7 @@ void AddBodyNeckHead(BirdModel& m, const Waterfowl& w, const Skeleton& s)
     body.region = [](float t, float phi) {
         if (t < 0.2f)
             return int(kRump);
-        if (t > 0.74f)
+        if (t > 0.8f || (t > 0.64f && !Near(phi, 0, 0.7f)))
             return int(kBreast);
         if (Near(phi, 0, 0.55f))
             return int(kBack);
@@ -86,15 +86,16 @@ void AddBodyNeckHead(BirdModel& m, const Waterfowl& w, const Skeleton& s)
     const Vec3 hc = top + Vec3{0, 0.018f * h, 0.012f * h};
     constexpr RingRow kHeadRows[] = {
         {-0.045f, 0.000f, 0.004f, 0.004f, 0.004f}, {-0.035f, 0.002f, 0.024f, 0.026f, 0.024f},
-        {-0.010f, 0.004f, 0.030f, 0.034f, 0.030f}, {0.018f, 0.002f, 0.027f, 0.030f, 0.024f},
+        {-0.010f, 0.004f, 0.030f, 0.034f, 0.030f}, {0.005f, 0.003f, 0.029f, 0.032f, 0.027f},
+        {0.018f, 0.002f, 0.027f, 0.030f, 0.024f},  {0.028f, -0.001f, 0.023f, 0.025f, 0.020f},
         {0.038f, -0.004f, 0.019f, 0.020f, 0.016f}, {0.050f, -0.008f, 0.012f, 0.011f, 0.010f},
     };
     Loft head;
     for (const RingRow& r : kHeadRows)
         head.rings.push_back({hc + Vec3{0, r.y * h, r.z * h}, r.side * h, r.top * h, r.bottom * h});
-    head.around = 12;
+    head.around = 16;
     head.region = [](float t, float phi) {
-        if (t > 0.45f && t < 0.72f && (Near(phi, kPi / 2, 0.33f) || Near(phi, 3 * kPi / 2, 0.33f)))
+        if (t > 0.45f && t < 0.6f && (Near(phi, kPi / 2 - 0.25f, 0.2f) || Near(phi, 3 * kPi / 2 + 0.25f, 0.2f)))
             return int(kEye);
         return int(kHead);
     };
@@ -167,7 +168,7 @@ BirdModel SwimModel(const Waterfowl& w, float scale, float yaw, float waterline)
     wing.region = [](float t, float phi) {
         if (t > 0.72f)
             return int(kPrimaries);
-        if (t > 0.3f && t < 0.62f && Near(phi, kPi, 1.2f))
+        if (t > 0.42f && t < 0.62f && Near(phi, kPi, 0.9f))
             return int(kSpeculum);
         return int(kCoverts);
     };

@@ -95,6 +95,7 @@ void AddIceCreaks(Stereo& out, Rng& rng, float gain)
         const long length = static_cast<long>(seconds * kRate);
         const float rate0 = rng.Uniform(25, 60), rate1 = rng.Uniform(25, 60);
         Biquad body = Biquad::BandPass(rng.Uniform(180, 420), 8);
+        OnePole soft = OnePole::LowPass(1200);
         std::vector<float> creak(length);
         float phase = 0;
         for (long i = 0; i < length; ++i) {
@@ -103,9 +104,9 @@ void AddIceCreaks(Stereo& out, Rng& rng, float gain)
             float click = 0;
             if (phase >= 1) {
                 phase -= 1;
-                click = 1;
+                click = 40; // a narrow resonance passes little of one sample's click
             }
-            creak[i] = body.Run(click) * std::sin(3.14159265f * f);
+            creak[i] = soft.Low(body.Run(click)) * std::sin(3.14159265f * f);
         }
         AddPanned(out, creak, at, rng.Uniform(-0.7f, 0.7f), gain, true);
     }
@@ -146,6 +147,7 @@ Stereo SeasonLoop(Season season)
         break;
     case Season::Winter:
         AddWind(out, rng, 60, 500, 0.6f, 0.95f);
+        AddWind(out, rng, 1500, 5000, 0.03f, 0.9f); // the hiss of cold air over the ice
         {
             // A cold whistle: a narrow band of the wind that rises and falls.
             std::vector<float> whistle = Bed(rng, 700, 1100, 4.0f, 0.95f);
@@ -153,7 +155,7 @@ Stereo SeasonLoop(Season season)
             CircularFilter(whistle, [&](float x) { return narrow.Run(x); });
             AddPanned(out, whistle, 0, 0.3f, 0.6f, true);
         }
-        AddIceCreaks(out, rng, 2.0f);
+        AddIceCreaks(out, rng, 3.0f);
         break;
     }
     ReverbSettings reverb;
