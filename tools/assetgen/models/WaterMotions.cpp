@@ -56,8 +56,8 @@ std::vector<MotionSet> WaterMotions(const BirdModel& model)
     sets.push_back({"eat002", 4.0f, 41, [b](float t, Pose& p) {
                         const float up = Window(t, 0.3f, 1.0f, 2.9f, 3.6f);
                         const float kick = 0.05f * std::sin(2 * kPi * t / 0.5f) * Window(t, 1.0f, 1.2f, 2.7f, 2.9f);
-                        p[b.body].turn = Pitch(1.25f * up + kick);
-                        p[b.body].shift = {0, 0.025f * up, -0.02f * up};
+                        p[b.body].turn = Pitch(1.05f * up + kick);
+                        p[b.body].shift = {0, -0.015f * up, -0.02f * up};
                         p[b.neck].turn = Pitch(0.45f * up);
                         p[b.head].turn = Pitch(0.35f * up);
                         p[b.tail].turn = Pitch(-0.45f * up);

@@ -72,36 +72,39 @@ void WriteFrames(Text& t, const BirdModel& bird, int parent, int depth)
     }
 }
 
+// A count, then one vector per line.
+template <typename At>
+void Vectors(Text& t, const std::string& indent, std::size_t count, int decimals, At at)
+{
+    t << indent << std::to_string(count) << ";\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec3 v = at(i);
+        t << indent;
+        t.Num(v.x, decimals) << ";";
+        t.Num(v.y, decimals) << ";";
+        t.Num(v.z, decimals) << (i + 1 == count ? ";;\n" : ";,\n");
+    }
+}
+
+void Faces(Text& t, const std::string& indent, const BirdMesh& mesh)
+{
+    t << indent << std::to_string(mesh.faces.size()) << ";\n";
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+        t << indent << "3;" << std::to_string(mesh.faces[f][0]) << "," << std::to_string(mesh.faces[f][1]) << ","
+          << std::to_string(mesh.faces[f][2]) << (f + 1 == mesh.faces.size() ? ";;\n" : ";,\n");
+    }
+}
+
 void WriteMesh(Text& t, const BirdModel& bird)
 {
     const BirdMesh& mesh = bird.mesh;
     const auto& vs = mesh.vertices;
-    t << "  Mesh " << bird.frameName << "Mesh {\n    " << std::to_string(vs.size()) << ";\n";
-    for (std::size_t i = 0; i < vs.size(); ++i) {
-        const Vec3 p = Transform(vs[i].position, bird.placement);
-        t << "    ";
-        t.Num(p.x, 3) << ";";
-        t.Num(p.y, 3) << ";";
-        t.Num(p.z, 3) << (i + 1 == vs.size() ? ";;\n" : ";,\n");
-    }
-    t << "    " << std::to_string(mesh.faces.size()) << ";\n";
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-        t << "    3;" << std::to_string(mesh.faces[f][0]) << "," << std::to_string(mesh.faces[f][1]) << ","
-          << std::to_string(mesh.faces[f][2]) << (f + 1 == mesh.faces.size() ? ";;\n" : ";,\n");
-    }
-    t << "    MeshNormals {\n      " << std::to_string(vs.size()) << ";\n";
-    for (std::size_t i = 0; i < vs.size(); ++i) {
-        const Vec3 n = Normalised(TransformDirection(vs[i].normal, bird.placement));
-        t << "      ";
-        t.Num(n.x, 4) << ";";
-        t.Num(n.y, 4) << ";";
-        t.Num(n.z, 4) << (i + 1 == vs.size() ? ";;\n" : ";,\n");
-    }
-    t << "      " << std::to_string(mesh.faces.size()) << ";\n";
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-        t << "      3;" << std::to_string(mesh.faces[f][0]) << "," << std::to_string(mesh.faces[f][1]) << ","
-          << std::to_string(mesh.faces[f][2]) << (f + 1 == mesh.faces.size() ? ";;\n" : ";,\n");
-    }
+    t << "  Mesh " << bird.frameName << "Mesh {\n";
+    Vectors(t, "    ", vs.size(), 3, [&](std::size_t i) { return Transform(vs[i].position, bird.placement); });
+    Faces(t, "    ", mesh);
+    t << "    MeshNormals {\n";
+    Vectors(t, "      ", vs.size(), 4, [&](std::size_t i) { return Normalised(TransformDirection(vs[i].normal, bird.placement)); });
+    Faces(t, "      ", mesh);
     t << "    }\n    MeshTextureCoords {\n      " << std::to_string(vs.size()) << ";\n";
     for (std::size_t i = 0; i < vs.size(); ++i) {
         float u = 0, v = 0;

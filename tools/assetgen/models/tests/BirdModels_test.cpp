@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -145,10 +146,10 @@ TEST_P(BirdModel, LoopingSetsEndWhereTheyStart)
 
 // The landing ends and the take-off begins in the pose on the water, and both leave from the
 // flying pose, so the scene's switches between the models' tracks do not jump.
-TEST_P(BirdModel, LandingAndTakeOffMeetTheWaterAndTheFlight)
+class FlyModel : public BirdModel {};
+
+TEST_P(FlyModel, LandingAndTakeOffMeetTheWaterAndTheFlight)
 {
-    if (!model.controller->GetAnimationSet("fly_sit"))
-        GTEST_SKIP() << "no landing";
     const float landing = model.controller->GetAnimationSet("fly_sit")->length / 4800.0f;
     const float takeOff = model.controller->GetAnimationSet("sit_fly")->length / 4800.0f;
     for (const auto& [a, b] : {std::pair{PoseAt("fly_sit", landing), PoseAt("sit_fly", takeOff)},
@@ -160,12 +161,26 @@ TEST_P(BirdModel, LandingAndTakeOffMeetTheWaterAndTheFlight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Birds, BirdModel, testing::ValuesIn(BirdPlacements()), [](const testing::TestParamInfo<BirdPlacement>& info) {
+std::string ModelName(const testing::TestParamInfo<BirdPlacement>& info)
+{
     std::string name = std::filesystem::path(info.param.path).stem().string();
     for (char& c : name)
         c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
-});
+}
+
+std::vector<BirdPlacement> Landing()
+{
+    std::vector<BirdPlacement> fly;
+    for (const BirdPlacement& bird : BirdPlacements()) {
+        if (std::find(bird.sets.begin(), bird.sets.end(), "fly_sit") != bird.sets.end())
+            fly.push_back(bird);
+    }
+    return fly;
+}
+
+INSTANTIATE_TEST_SUITE_P(Birds, BirdModel, testing::ValuesIn(BirdPlacements()), ModelName);
+INSTANTIATE_TEST_SUITE_P(Birds, FlyModel, testing::ValuesIn(Landing()), ModelName);
 
 } // namespace
 
