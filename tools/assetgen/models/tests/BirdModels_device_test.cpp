@@ -6,8 +6,11 @@
 
 #include <assetgen/models/Models.h>
 
+#include "TestPictures.h"
+#include "models/CD3DMesh.h"
 #include "models/CD3DModel.h"
 
+#include <framework/CTexManager6.h>
 #include <framework/IDelegate.h>
 
 #include <cmath>
@@ -17,11 +20,22 @@
 
 namespace {
 
-class FixtureTextures : public IDelegate {
+// Loads a model's textures from the generated files the way the scene does: the largest format
+// with alpha, with a mip chain.
+class FileTextures : public IDelegate {
 public:
-    explicit FixtureTextures(IDirect3DTexture2* texture) : texture(texture) {}
-    IDirect3DTexture2* LoadTexture(const char*, const char*) override { return texture; }
-    IDirect3DTexture2* texture;
+    FileTextures(CTexManager6& manager, std::filesystem::path folder) : manager(manager), folder(std::move(folder)) {}
+    IDirect3DTexture2* LoadTexture(const char* name, const char* path) override
+    {
+        std::ifstream in(folder / path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!manager.LoadFromMemory(name, bytes.data(), static_cast<std::uint32_t>(bytes.size()), TEXCHOICE_LARGEST_ALPHA,
+                                    TEXMEM_MANAGED, TEXFLAG_MIPMAP))
+            return nullptr;
+        return manager.GetTexture(name);
+    }
+    CTexManager6& manager;
+    std::filesystem::path folder;
 };
 
 struct Sighting {
@@ -30,6 +44,7 @@ struct Sighting {
     const char* set;
     float distance;    // metres from the eye
     int minimumPixels;
+    int minimumGreen; // pixels of the drake's green head
 };
 
 std::string SightingName(const testing::TestParamInfo<Sighting>& info)
@@ -38,7 +53,21 @@ std::string SightingName(const testing::TestParamInfo<Sighting>& info)
     return names[info.param.bird];
 }
 
-class BirdOnDevice : public DDrawFixture, public testing::WithParamInterface<Sighting> {};
+class BirdOnDevice : public DDrawFixture, public testing::WithParamInterface<Sighting> {
+protected:
+    void SetUp() override
+    {
+        DDrawFixture::SetUp();
+        StartImageLibrary();
+        textures.Init(directDraw4, device);
+    }
+    void TearDown() override
+    {
+        textures.ReleaseAll();
+        DDrawFixture::TearDown();
+    }
+    CTexManager6 textures;
+};
 
 TEST_P(BirdOnDevice, CoversPixelsAtTheScenesScale)
 {
@@ -48,11 +77,12 @@ TEST_P(BirdOnDevice, CoversPixelsAtTheScenesScale)
     const BirdPlacement bird = BirdPlacements()[GetParam().bird];
     std::ifstream in(dir / bird.path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
 
-    FixtureTextures textures(TextureOf(SolidTexture(8, 8, 0xFFFFFFFF)));
+    FileTextures files(textures, dir);
     CD3DModel model;
-    ASSERT_EQ(model.file.Load(text.data(), static_cast<std::uint32_t>(text.size()), &textures, &model.controller), 0);
+    ASSERT_EQ(model.file.Load(text.data(), static_cast<std::uint32_t>(text.size()), &files, &model.controller), 0);
+    std::filesystem::remove_all(dir);
+    ASSERT_NE(model.file.firstChild->mesh->textures[0].texture, nullptr);
     ASSERT_EQ(model.controller->SetTrackAnimation(0, GetParam().set, 1.0f, 1), 0);
     model.controller->SetTime(0.1f);
 
@@ -78,20 +108,25 @@ TEST_P(BirdOnDevice, CoversPixelsAtTheScenesScale)
     EXPECT_EQ(model.file.Render(device, nullptr), 0);
     ASSERT_EQ(device->EndScene(), D3D_OK);
 
-    int covered = 0;
+    int covered = 0, green = 0;
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
-            covered += Read(x, y).g > 128 ? 1 : 0;
+        for (int x = 0; x < kWidth; ++x) {
+            const Pixel p = Read(x, y);
+            covered += p.g + p.r + p.b > 0 ? 1 : 0;
+            green += p.g > p.r + 25 && p.g > p.b + 10 ? 1 : 0;
+        }
     }
     EXPECT_GE(covered, GetParam().minimumPixels);
+    EXPECT_GE(green, GetParam().minimumGreen);
     EXPECT_LT(covered, kWidth * kHeight / 2);
 }
 
 // Ducks and geese swim up to 20 metres from the eye in the near scene; the martins fly 10 to 80
 // metres away.
 INSTANTIATE_TEST_SUITE_P(Birds, BirdOnDevice,
-                         testing::Values(Sighting{0, "swim", 20, 300}, Sighting{1, "fly", 20, 300}, Sighting{2, "swim", 20, 200},
-                                         Sighting{3, "fly", 20, 200}, Sighting{4, "fly", 30, 10}),
+                         testing::Values(Sighting{0, "swim", 20, 300, 0}, Sighting{1, "fly", 20, 300, 0},
+                                         Sighting{2, "swim", 20, 200, 10}, Sighting{3, "fly", 20, 200, 5},
+                                         Sighting{4, "fly", 30, 10, 0}),
                          SightingName);
 
 } // namespace
