@@ -63,9 +63,9 @@ Waterfowl Goose()
     p[kBack] = {104, 94, 84, 0.12f, 0.14f};
     p[kRump] = {236, 234, 228};
     p[kTail] = {96, 90, 84, 0.1f};
-    p[kCoverts] = {160, 160, 156, 0.08f};
+    p[kCoverts] = {148, 146, 140, 0.08f};
     p[kSpeculum] = {128, 126, 124};
-    p[kBill] = {226, 130, 60};
+    p[kBill] = {232, 140, 96};
     p[kFeet] = {222, 156, 150};
     p[kEye] = {24, 20, 18};
     p[kBelly] = {206, 200, 190};
@@ -76,6 +76,7 @@ Waterfowl Goose()
     w.neck = 2.0f;
     w.head = 1.25f;
     w.bill = 1.45f;
+    w.billDepth = 1.7f;
     w.wing = 1.8f;
     w.beatSeconds = 0.3f;
     return w;

@@ -111,7 +111,7 @@ void AddBodyNeckHead(BirdModel& m, const Waterfowl& w, const Skeleton& s)
         {0.062f, -0.011f, 0.004f, 0.002f, 0.002f},
     };
     for (const RingRow& r : kBillRows)
-        bill.rings.push_back({billBase + Vec3{0, r.y * bl, r.z * bl}, r.side * bl, r.top * bl, r.bottom * bl});
+        bill.rings.push_back({billBase + Vec3{0, r.y * bl, r.z * bl}, r.side * bl, r.top * bl * w.billDepth, r.bottom * bl * w.billDepth});
     bill.around = 8;
     bill.region = [](float t, float) { return t > 0.8f ? int(kNail) : int(kBill); };
     bill.bones = {{0.0f, s.head}};

@@ -23,6 +23,7 @@ struct Waterfowl {
     float neck = 1;        // length of the neck against the mallard's
     float head = 1;
     float bill = 1;
+    float billDepth = 1;   // a goose's bill is deeper for its length than a duck's
     float wing = 1;        // span against the mallard's
     float beatSeconds = 0.25f; // one wing beat
 };
