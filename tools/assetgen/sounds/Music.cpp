@@ -72,11 +72,13 @@ Stereo ComposeMusic(Season season)
             }
             // Accompaniment: the chord broken into a gentle rising and falling figure.
             const int steps = static_cast<int>(kBeatsPerChord * p.arpeggioRate);
-            const int figure[] = {0, 1, 2, 3, 2, 1, 2, 1};
+            // Every other time through, the figure turns the other way and climbs an octave at its top.
+            const int rising[] = {0, 1, 2, 3, 2, 1, 2, 1}, turning[] = {0, 2, 1, 3, 1, 2, 3, 2};
+            const int* figure = cycle % 2 == 0 ? rising : turning;
             for (int s = 0; s < steps; ++s) {
                 if (cycle == 0 && c == 0 && s < 2)
                     continue; // the first notes come in after the pad
-                const int degree = chord[figure[s % 8]] + (figure[s % 8] == 3 ? 0 : 0);
+                const int degree = chord[figure[s % 8]] + (cycle % 2 == 1 && s % 8 == 3 ? 7 : 0);
                 const int midi = Pitch(p, degree, p.accompaniment == Accompaniment::Plucked ? -1 : 0);
                 const long at = start + static_cast<long>(s * beat / p.arpeggioRate);
                 const float pan = 0.35f * std::sin(s * 0.9f + c);

@@ -19,14 +19,16 @@ public:
             const float out = c.buffer[c.at];
             c.filter = out * (1 - settings.damp) + c.filter * settings.damp;
             c.buffer[c.at] = x + c.filter * settings.room;
-            c.at = (c.at + 1) % c.buffer.size();
+            if (++c.at == c.buffer.size())
+                c.at = 0;
             sum += out;
         }
         for (Line& a : allpasses) {
             const float held = a.buffer[a.at];
             const float out = held - sum;
             a.buffer[a.at] = sum + held * 0.5f;
-            a.at = (a.at + 1) % a.buffer.size();
+            if (++a.at == a.buffer.size())
+                a.at = 0;
             sum = out;
         }
         return sum;
