@@ -152,8 +152,8 @@ bool DrawModelSheet(const std::string& assets, const BirdPlacement& bird, Pictur
     for (std::size_t i = 0; i < textures.names.size(); ++i)
         pictures[0x1000 * (i + 1)] = ReadDds(assets + "/" + textures.names[i]);
 
-    constexpr int kCellW = 220, kCellH = 160, kPoses = 4;
-    sheet.width = kCellW * kPoses * 2;
+    constexpr int kCellW = 220, kCellH = 160, kPoses = 4, kViews = 3;
+    sheet.width = kCellW * kPoses * kViews;
     sheet.height = kCellH * static_cast<int>(bird.sets.size());
     sheet.rgba.assign(std::size_t(sheet.width) * sheet.height * 4, 255);
 
@@ -176,7 +176,9 @@ bool DrawModelSheet(const std::string& assets, const BirdPlacement& bird, Pictur
         }
     }
     const float size = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-    const Camera views[2] = {{0, 0, 0, size * 0.15f, 0, size * 0.75f}, {-0.7f, 0.45f, 0, size * 0.15f, 0, size * 0.75f}};
+    const Camera views[kViews] = {{0, 0, 0, size * 0.15f, 0, size * 0.75f},
+                                  {-0.7f, 0.45f, 0, size * 0.15f, 0, size * 0.75f},
+                                  {-2.3f, -0.6f, 0, size * 0.15f, 0, size * 0.75f}};
     for (std::size_t row = 0; row < bird.sets.size(); ++row) {
         CAnimSet* set = model.controller->GetAnimationSet(bird.sets[row].c_str());
         for (int track = 1; track < 8; ++track)
@@ -188,8 +190,8 @@ bool DrawModelSheet(const std::string& assets, const BirdPlacement& bird, Pictur
             FakeDevice device;
             device.world = bird.World();
             model.file.Render(&device, nullptr);
-            for (int view = 0; view < 2; ++view) {
-                Canvas canvas(sheet, (pose * 2 + view) * kCellW, static_cast<int>(row) * kCellH, kCellW - 2, kCellH - 2);
+            for (int view = 0; view < kViews; ++view) {
+                Canvas canvas(sheet, (pose * kViews + view) * kCellW, static_cast<int>(row) * kCellH, kCellW - 2, kCellH - 2);
                 const Camera& cam = views[view];
                 // The water: every pixel whose ray meets y = 0 in front of the bird is tinted.
                 float waterLeft[3], waterRight[3];

@@ -14,6 +14,6 @@ struct Picture {
     std::vector<std::uint8_t> rgba;
 };
 
-// A sheet with one row per set: four poses across its length, each seen from the side and from
-// three quarters above. assets is the folder that holds the model and its texture.
+// A sheet with one row per set: four poses across its length, each seen from the side, from three
+// quarters above and from below ahead. assets is the folder that holds the model and its texture.
 bool DrawModelSheet(const std::string& assets, const BirdPlacement& bird, Picture& sheet);

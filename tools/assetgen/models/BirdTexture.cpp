@@ -46,7 +46,7 @@ std::vector<std::uint8_t> PaintAtlas(const std::vector<Plumage>& regions, std::u
             const int region = (y / kAtlasCell) * 4 + x / kAtlasCell;
             const Plumage p = region < static_cast<int>(regions.size()) ? regions[region] : Plumage{};
             const float row = std::clamp((y % kAtlasCell - 6.0f) / (kAtlasCell - 12.0f), 0.0f, 1.0f);
-            const float light = 0.36f + 0.64f * (1.0f - row);
+            const float light = 0.42f + 0.58f * (1.0f - row);
             const float bars = p.bars * std::sin(x * 1.3f + std::sin(y * 0.4f) * 1.5f);
             const float shade = light * (1.0f + p.pattern * grain(float(x), float(y)) + bars);
             std::uint8_t* px = &rgba[(std::size_t{static_cast<unsigned>(y)} * kAtlasSize + x) * 4];
