@@ -35,20 +35,23 @@ std::vector<MotionSet> WaterMotions(const BirdModel& model)
                         p[b.neck].turn = Pitch(0.06f * std::sin(w));
                         p[b.head].turn = Pitch(-0.06f * std::sin(w));
                     }});
-    // eat: dabbling at the surface, the bill dipped twice into the water.
-    sets.push_back({"eat", 3.0f, 37, [b](float t, Pose& p) {
-                        Paddle(b, t, 1.5f, 0.5f, p);
-                        const float dip = Window(t, 0.2f, 0.7f, 1.2f, 1.5f) + Window(t, 1.6f, 2.0f, 2.5f, 2.85f);
-                        const float nibble = 0.08f * std::sin(2 * kPi * t * 3) * dip;
+    // The scene plays the swim model's sets at the bird's speed: about 0.1 while it dabbles
+    // ("eat"), 0.2 while it sieves ("eat001") and 0.5 otherwise; only the upending ("eat002")
+    // runs in real time. The sets are timed for that.
+    // eat: the bill dipped into the water and nibbling there, about nine seconds at its pace.
+    sets.push_back({"eat", 0.9f, 91, [b](float t, Pose& p) {
+                        Paddle(b, t, 0.9f, 0.5f, p);
+                        const float dip = Window(t, 0.0f, 0.08f, 0.8f, 0.9f);
+                        const float nibble = 0.1f * std::sin(2 * kPi * t / 0.045f) * Window(t, 0.08f, 0.1f, 0.78f, 0.8f);
                         p[b.neck].turn = Pitch(0.95f * dip);
                         p[b.head].turn = Pitch(0.55f * dip + nibble);
                         p[b.body].turn = p[b.body].turn * Pitch(0.12f * dip);
                     }});
     // eat001: sieving with the bill along the surface, the head sweeping from side to side.
-    sets.push_back({"eat001", 2.5f, 31, [b](float t, Pose& p) {
-                        Paddle(b, t, 1.25f, 0.5f, p);
-                        const float down = Window(t, 0.1f, 0.5f, 2.0f, 2.4f);
-                        const float sweep = 0.25f * std::sin(2 * kPi * t / 0.625f) * down;
+    sets.push_back({"eat001", 2.0f, 81, [b](float t, Pose& p) {
+                        Paddle(b, t, 1.0f, 0.5f, p);
+                        const float down = Window(t, 0.0f, 0.2f, 1.8f, 2.0f);
+                        const float sweep = 0.25f * std::sin(2 * kPi * t / 0.25f) * down;
                         p[b.neck].turn = Pitch(0.75f * down) * Yaw(sweep * 0.5f);
                         p[b.head].turn = Pitch(0.7f * down) * Yaw(sweep);
                     }});
