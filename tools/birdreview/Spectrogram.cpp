@@ -1,6 +1,6 @@
 #include "Spectrogram.h"
 
-#include <vorbis/vorbisfile.h>
+#include "DecodedOgg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,26 +37,15 @@ void Fft(std::vector<std::complex<float>>& a)
 
 bool DrawSpectrogram(const std::string& path, Picture& picture)
 {
-    OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0)
+    const DecodedOgg sound = DecodeOgg(path);
+    if (sound.samples.empty())
         return false;
-    const int channels = ov_info(&vf, -1)->channels;
-    const int rate = ov_info(&vf, -1)->rate;
-    std::vector<float> mono;
-    for (;;) {
-        float** pcm = nullptr;
-        int section = 0;
-        const long n = ov_read_float(&vf, &pcm, 4096, &section);
-        if (n <= 0)
-            break;
-        for (long i = 0; i < n; ++i) {
-            float sum = 0;
-            for (int c = 0; c < channels; ++c)
-                sum += pcm[c][i];
-            mono.push_back(sum / channels);
-        }
+    std::vector<float> mono(sound.samples[0].size());
+    for (const auto& channel : sound.samples) {
+        for (std::size_t i = 0; i < mono.size(); ++i)
+            mono[i] += channel[i] / sound.channels;
     }
-    ov_clear(&vf);
+    const long rate = sound.rate;
     constexpr int kWindow = 2048, kWidth = 800, kHeight = 300;
     picture.width = kWidth;
     picture.height = kHeight;

@@ -1,16 +1,11 @@
 #include <assetgen/models/Models.h>
 
 #include <assetgen/common/Rng.h>
+#include <assetgen/models/FileJobs.h>
 #include <assetgen/models/Martin.h>
 #include <assetgen/models/Waterfowl.h>
 #include <assetgen/models/XFileWriter.h>
 
-#include <atomic>
-#include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <thread>
-#include <vector>
 
 namespace assetgen {
 namespace {
@@ -82,11 +77,6 @@ Waterfowl Goose()
     return w;
 }
 
-struct Job {
-    std::string path;
-    std::function<std::vector<std::uint8_t>()> make;
-};
-
 std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
 } // namespace
@@ -97,7 +87,7 @@ bool WriteModels(const std::string& outDir)
     // The scene draws a goose's swim model 0.25 below the water, its fly model at the water when it
     // flaps its wings and 0.08 lower when it touches down; a mallard's swim model 0.15 above the
     // water and its fly model 0.02 above it on touch-down.
-    const std::vector<Job> jobs = {
+    const std::vector<FileJob> jobs = {
         {"goose/goose_swim.X", [&] { return Bytes(WriteXText(SwimModel(goose, kGooseScale, kPi, 0.25f / kGooseScale))); }},
         {"goose/goose_fly.X", [&] { return Bytes(WriteXText(FlyModel(goose, kGooseScale, kPi, 0, 0.08f))); }},
         {"mallard/mallard_swim.X",
@@ -109,25 +99,7 @@ bool WriteModels(const std::string& outDir)
         {"goose/goose.dds", [&] { return DdsWithMips(PaintAtlas(goose.plumage, kContentSeed ^ 0x6005Eull), kAtlasSize); }},
         {"martin.dds", [] { return DdsWithMips(PaintAtlas(MartinPlumage(), kContentSeed ^ 0x3A271Eull), kAtlasSize); }},
     };
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> threads;
-    for (const Job& job : jobs) {
-        threads.emplace_back([&outDir, &job, &ok] {
-            const std::filesystem::path path = std::filesystem::path(outDir) / job.path;
-            std::error_code error;
-            std::filesystem::create_directories(path.parent_path(), error);
-            const std::vector<std::uint8_t> bytes = job.make();
-            std::FILE* file = std::fopen(path.c_str(), "wb");
-            const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-            if (!file || std::fclose(file) != 0 || !written) {
-                std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-                ok = false;
-            }
-        });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    return ok;
+    return RunFileJobs(outDir, jobs);
 }
 
 } // namespace assetgen

@@ -1,16 +1,13 @@
 #include <assetgen/sounds/Sounds.h>
 
+#include <assetgen/models/FileJobs.h>
 #include <assetgen/sounds/BirdCalls.h>
 #include <assetgen/sounds/Levels.h>
 #include <assetgen/sounds/Music.h>
 #include <assetgen/sounds/OggWriter.h>
 #include <assetgen/sounds/SeasonLoops.h>
 
-#include <atomic>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace assetgen {
@@ -22,7 +19,7 @@ constexpr float kLoudnessDb = -21.0f;
 constexpr float kCeilingDb = -3.5f;
 constexpr float kCallPeakDb = -3.0f;
 
-struct Job {
+struct Sound {
     std::string path;
     float quality;
     std::function<Stereo()> make;
@@ -53,7 +50,7 @@ bool WriteSounds(const std::string& outDir)
             return out;
         };
     };
-    const std::vector<Job> jobs = {
+    const std::vector<Sound> sounds = {
         {"Muz Winter.ogg", 0.1f, music(Season::Winter)},
         {"Muz Spring.ogg", 0.1f, music(Season::Spring)},
         {"Muz Summer.ogg", 0.1f, music(Season::Summer)},
@@ -67,26 +64,12 @@ bool WriteSounds(const std::string& outDir)
         {"Sound/Spring birds 3.ogg", 0.2f, call(3)},
         {"Sound/Spring birds 4.ogg", 0.2f, call(4)},
     };
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        threads.emplace_back([&outDir, &jobs, &ok, i] {
-            const Job& job = jobs[i];
-            const std::filesystem::path path = std::filesystem::path(outDir) / job.path;
-            std::error_code error;
-            std::filesystem::create_directories(path.parent_path(), error);
-            const std::vector<std::uint8_t> bytes = EncodeOgg(job.make(), job.quality, 0x7A1E + static_cast<int>(i));
-            std::FILE* file = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-            const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-            if (!file || std::fclose(file) != 0 || !written) {
-                std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-                ok = false;
-            }
-        });
+    std::vector<FileJob> jobs;
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const Sound& sound = sounds[i];
+        jobs.push_back({sound.path, [&sound, i] { return EncodeOgg(sound.make(), sound.quality, 0x7A1E + static_cast<int>(i)); }});
     }
-    for (std::thread& t : threads)
-        t.join();
-    return ok;
+    return RunFileJobs(outDir, jobs);
 }
 
 } // namespace assetgen

@@ -1,7 +1,7 @@
 // The generated sounds, decoded with vorbisfile as the audio system decodes them.
 #include <assetgen/sounds/Sounds.h>
 
-#include <vorbis/vorbisfile.h>
+#include "DecodedOgg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +13,8 @@
 
 namespace {
 
-struct Decoded {
-    int channels = 0;
-    long rate = 0;
-    std::vector<std::vector<float>> samples; // per channel
-};
-
-Decoded Decode(const std::string& path)
-{
-    Decoded d;
-    OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0)
-        return d;
-    d.channels = ov_info(&vf, -1)->channels;
-    d.rate = ov_info(&vf, -1)->rate;
-    d.samples.resize(d.channels);
-    for (;;) {
-        float** pcm = nullptr;
-        int section = 0;
-        const long n = ov_read_float(&vf, &pcm, 4096, &section);
-        if (n <= 0)
-            break;
-        for (int c = 0; c < d.channels; ++c)
-            d.samples[c].insert(d.samples[c].end(), pcm[c], pcm[c] + n);
-    }
-    ov_clear(&vf);
-    return d;
-}
+using Decoded = DecodedOgg;
+const auto Decode = DecodeOgg;
 
 float Db(double amplitude) { return static_cast<float>(20 * std::log10(std::max(amplitude, 1e-12))); }
 
