@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <cmath>
@@ -179,14 +180,20 @@ TEST_F(SceneProgram, AYearOfOneSecondSeasonsWithSoundEndsOnAKeyAndChangesOnlyLas
     ASSERT_TRUE(ended) << errors.str();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors.str();
 
-    // Winter comes round: some picture is clearly brighter and bluer than another.
+    // The seasons come round: winter's snow makes some picture clearly brighter than summer's,
+    // and autumn's makes one clearly warmer than winter's.
     ASSERT_EQ(shots.size(), 32u);
-    bool winterAndSummer = false;
-    for (const ScreenColour& cold : shots)
-        for (const ScreenColour& warm : shots)
-            winterAndSummer = winterAndSummer || (cold.Brightness() > warm.Brightness() + 15 &&
-                                                  cold.b - cold.r > warm.b - warm.r + 10);
-    EXPECT_TRUE(winterAndSummer);
+    const auto warmth = [](const ScreenColour& c) { return c.r - c.b; };
+    const ScreenColour brightest = *std::max_element(shots.begin(), shots.end(), [](const auto& a, const auto& b) {
+        return a.Brightness() < b.Brightness();
+    });
+    const ScreenColour darkest = *std::min_element(shots.begin(), shots.end(), [](const auto& a, const auto& b) {
+        return a.Brightness() < b.Brightness();
+    });
+    const ScreenColour warmest = *std::max_element(
+        shots.begin(), shots.end(), [&](const auto& a, const auto& b) { return warmth(a) < warmth(b); });
+    EXPECT_GT(brightest.Brightness(), darkest.Brightness() + 15);
+    EXPECT_GT(warmth(warmest), warmth(brightest) + 15);
 
     // The mix (stereo floats at 44.1 kHz) holds sound all through once it starts: most tenths of
     // a second are well above silence.
