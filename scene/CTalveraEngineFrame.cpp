@@ -119,17 +119,20 @@ HRESULT CTalveraEngine::ProcessFrame()
     if ((result = RenderWaterAlpha()) < 0)
         return result;
 
-    // The lake surface in perspective into "scene_water", whose alpha the water strips read.
-    SetRenderSurface(texManager.GetSurface("scene_water"), nullptr);
-    D3DRECT waterArea{0, 0, texManager.GetWidth("scene_water"), texManager.GetHeight("scene_water")};
-    viewport->Clear2(1, &waterArea, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80000000, 1.0f, 0);
-    if ((result = device->BeginScene()) < 0)
-        return result;
-    SetDefaultView();
-    if ((result = DrawSceneWater()) < 0)
-        return result;
-    if ((result = device->EndScene()) < 0)
-        return result;
+    // The lake surface in perspective into "scene_water", whose alpha the water strips read (a
+    // device that could not make the target shows the strips without their wobble).
+    if (IDirectDrawSurface4* sceneWater = texManager.GetSurface("scene_water")) {
+        SetRenderSurface(sceneWater, nullptr);
+        D3DRECT waterArea{0, 0, texManager.GetWidth("scene_water"), texManager.GetHeight("scene_water")};
+        viewport->Clear2(1, &waterArea, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80000000, 1.0f, 0);
+        if ((result = device->BeginScene()) < 0)
+            return result;
+        SetDefaultView();
+        if ((result = DrawSceneWater()) < 0)
+            return result;
+        if ((result = device->EndScene()) < 0)
+            return result;
+    }
 
     SetRenderSurface(backBuffer, nullptr);
     D3DRECT screen{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
@@ -174,6 +177,9 @@ HRESULT CTalveraEngine::ProcessFrame()
         }
     }
 
+    // The leaves set their states directly like the other weather, so they are recorded too: the
+    // water depth below needs the frame's Z write back.
+    BeginStateRecording();
     device->SetTexture(0, texManager.GetTexture("leaves"));
     for (CLeaves* emitter : leaves) {
         emitter->rate = LeavesRate(m);
@@ -181,6 +187,7 @@ HRESULT CTalveraEngine::ProcessFrame()
         if (m < 11.0f)
             emitter->Render(device);
     }
+    EndStateRecording();
 
     DrawMartins(m);
 

@@ -3,6 +3,7 @@
 #include <scene/CTalveraEngine.h>
 
 #include <scene/AlphaColor.h>
+#include <scene/CrossFadeStage.h>
 
 #include <framework/CTexManager6.h>
 #include <framework/Vertices.h>
@@ -160,12 +161,7 @@ HRESULT CTalveraEngine::DrawRotatedQuad(const char* name1, const char* name2, fl
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     if (!lowCaps) {
-        device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_BLENDFACTORALPHA);
-        device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-        device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_BLENDFACTORALPHA);
-        device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+        SetCrossFadeStage(device, 1);
         device->SetTexture(1, texManager.GetTexture(name2));
     }
     device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);

@@ -4,6 +4,7 @@
 #include <scene/CTalveraEngine.h>
 
 #include <scene/AlphaColor.h>
+#include <scene/CrossFadeStage.h>
 
 #include <framework/CTexManager6.h>
 #include <framework/Vertices.h>
@@ -128,12 +129,7 @@ HRESULT CTalveraEngine::DrawClouds(const char* name1, const char* name2, const c
     device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, FALSE);
     device->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
     if (!lowCaps) {
-        device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_BLENDFACTORALPHA);
-        device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-        device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_BLENDFACTORALPHA);
-        device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+        SetCrossFadeStage(device, 1);
         device->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
         device->SetTextureStageState(2, D3DTSS_COLORARG1, D3DTA_CURRENT);
         device->SetTextureStageState(2, D3DTSS_ALPHAOP, D3DTOP_MODULATE);

@@ -42,8 +42,12 @@ constexpr D3DMATRIX kWaterGridWorld{{{1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0,
 
 HRESULT CTalveraEngine::RenderWaterAlpha()
 {
+    // A device that could not make the target draws the water without its ripples.
+    IDirectDrawSurface4* target = texManager.GetSurface("water_alpha");
+    if (!target)
+        return 0;
     BeginStateRecording();
-    HRESULT result = SetRenderSurface(texManager.GetSurface("water_alpha"), nullptr);
+    HRESULT result = SetRenderSurface(target, nullptr);
     if (result < 0 || (result = device->BeginScene()) < 0) {
         EndStateRecording();
         return result;

@@ -1,6 +1,7 @@
 #include <scene/CYear_Quad2Quad.h>
 
 #include <scene/AlphaColor.h>
+#include <scene/CrossFadeStage.h>
 #include <scene/XmlAttributes.h>
 
 #include <framework/CTexManager6.h>
@@ -35,12 +36,7 @@ HRESULT CTalveraEngine::CYear_Quad2Quad::Draw(IDirect3DDevice3* device, float p)
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     if (!engine->lowCaps) {
-        device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_BLENDFACTORALPHA);
-        device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-        device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_BLENDFACTORALPHA);
-        device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+        SetCrossFadeStage(device, 1);
         device->SetTexture(1, engine->texManager.GetTexture(tex2.c_str()));
     }
     device->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);

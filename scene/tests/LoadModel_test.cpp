@@ -1,5 +1,7 @@
 // Models read from the archive: only paths ending in ".x" (in either case) are models, and a
 // model file that is missing ends the run.
+#include "SceneContent.h"
+
 #include <scene/CTalveraEngine.h>
 
 #include <gtest/gtest.h>
@@ -11,34 +13,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A frame holding one triangle, with an animation set "fly" that turns it.
-constexpr const char* kBird = R"(xof 0303txt 0032
-Frame Bird {
-  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
-  Mesh Body { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }
-}
-AnimationSet fly {
-  Animation { {Bird}
-    AnimationKey { 0; 2; 0;4;1,0,0,0;;, 4800;4;0,0,1,0;;; }
-  }
-}
-)";
-
 class LoadModel : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/talvera-models-XXXXXX";
-        folder = mkdtemp(pattern);
         fs::create_directory(folder / "resources");
-        std::ofstream(folder / "resources" / "bird.X") << kBird;
-        std::ofstream(folder / "resources" / "bird.xml") << kBird;
-        std::ofstream(folder / "resources" / "bird") << kBird;
+        std::ofstream(folder / "resources" / "bird.X") << kSwiftModel;
+        std::ofstream(folder / "resources" / "bird.xml") << kSwiftModel;
+        std::ofstream(folder / "resources" / "bird") << kSwiftModel;
         ASSERT_TRUE(engine.OpenResources(folder.c_str()));
     }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path;
     CTalveraEngine engine;
     CD3DModel model;
 };

@@ -3,6 +3,7 @@
 #include <audio/tests/OggTestData.h>
 #include <framework/tests/TestPictures.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -62,8 +63,23 @@ std::string Events()
     return text + "</yearcontrol>\n";
 }
 
-// One triangle flapping through the animation set "fly".
-constexpr const char* kSwift = R"(xof 0303txt 0032
+std::filesystem::path MakeFolder()
+{
+    char pattern[] = "/tmp/talvera-scene-test-XXXXXX";
+    return mkdtemp(pattern) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+} // namespace
+
+TempFolder::TempFolder() : path(MakeFolder()) {}
+
+TempFolder::~TempFolder()
+{
+    if (!path.empty())
+        std::filesystem::remove_all(path);
+}
+
+const char* const kSwiftModel = R"(xof 0303txt 0032
 Frame Swift {
   FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
   Mesh Body { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }
@@ -74,6 +90,8 @@ AnimationSet fly {
   }
 }
 )";
+
+namespace {
 
 class Writer {
 public:
@@ -138,5 +156,5 @@ void WriteSceneContent(const fs::path& folder, const std::string& leaveOut)
     for (const char* name : {"Autumn loop.ogg", "Spring birds 1.ogg", "Spring birds 2.ogg", "Spring birds 3.ogg",
                              "Spring birds 4.ogg", "Spring Loop.ogg", "Summer Loop.ogg", "Winter loop 2.ogg"})
         out.File(std::string("Sound/") + name, sound);
-    out.Text("swift.x", kSwift);
+    out.Text("swift.x", kSwiftModel);
 }

@@ -13,6 +13,20 @@ constexpr std::uint32_t kSpringSky = 0xFF78B45A;
 constexpr std::uint32_t kSummerSky = 0xFF287828;
 constexpr std::uint32_t kAutumnSky = 0xFFBE6E28;
 
+// A new folder under /tmp, removed with everything in it when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path path;
+};
+
+// "swift.x": one triangle flapping through the animation set "fly".
+extern const char* const kSwiftModel;
+
 // Writes the content into folder/resources; the events of each scene show the season's
 // background over the whole screen and its water below screen row 384. A path given as
 // leaveOut is not written.

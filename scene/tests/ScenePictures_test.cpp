@@ -80,17 +80,16 @@ class ScenePictures : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char pattern[] = "/tmp/talvera-scene-content-XXXXXX";
-        folder = mkdtemp(pattern);
-        WriteSceneContent(folder);
+        content = new TempFolder;
+        WriteSceneContent(content->path);
     }
-    static void TearDownTestSuite() { fs::remove_all(folder); }
+    static void TearDownTestSuite() { delete content; }
 
     // The pictures of a scene at the months, each after frames of 100 ms there.
     std::vector<ScenePicture> Shoot(int scene, std::vector<float> months, int frames)
     {
         SceneRunner::Plan plan;
-        plan.contentFolder = folder.string();
+        plan.contentFolder = content->path.string();
         plan.scene = scene;
         plan.months = std::move(months);
         plan.framesPerMonth = frames;
@@ -101,10 +100,10 @@ protected:
         return runner.pictures;
     }
 
-    static fs::path folder;
+    static TempFolder* content;
 };
 
-fs::path ScenePictures::folder;
+TempFolder* ScenePictures::content = nullptr;
 
 TEST_F(ScenePictures, WinterIsBrighterAndBluerThanSummerAndAutumnIsWarmer)
 {
@@ -154,6 +153,32 @@ TEST_F(ScenePictures, SnowFallsInWinter)
     EXPECT_GT(Speckles(pictures[1], kSky), 500);
 }
 
+TEST_F(ScenePictures, EveryStepPutsBackTheStatesItChanges)
+{
+    // After each frame the device holds the frame's base states again, whatever the weather drew.
+    SceneRunner::Plan plan;
+    plan.contentFolder = content->path.string();
+    plan.scene = 1;
+    plan.months = {0.5f, 4.5f, 9.5f};
+    plan.framesPerMonth = 30;
+    plan.frameMs = 100.0;
+    SceneRunner runner(plan);
+    int frames = 0;
+    int kept = 0;
+    runner.afterFrame = [&](SceneRunner& engine) {
+        DWORD zWrite = 0, blend = 1, alphaOp = 0;
+        engine.device->GetRenderState(D3DRENDERSTATE_ZWRITEENABLE, &zWrite);
+        engine.device->GetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, &blend);
+        engine.device->GetTextureStageState(0, D3DTSS_ALPHAOP, &alphaOp);
+        ++frames;
+        kept += zWrite == TRUE && blend == FALSE && alphaOp == D3DTOP_SELECTARG1;
+    };
+    std::string error;
+    ASSERT_TRUE(runner.RunPlan(error)) << error;
+    EXPECT_EQ(frames, 90);
+    EXPECT_EQ(kept, frames);
+}
+
 // Notes which textures exist once the scene's loading has ended.
 struct LoadingProbe : SceneRunner {
     using SceneRunner::SceneRunner;
@@ -172,11 +197,10 @@ struct LoadingProbe : SceneRunner {
 
 TEST(SceneLoading, AMissingCloudStencilFailsBeforeTheClosingTextures)
 {
-    char pattern[] = "/tmp/talvera-scene-content-XXXXXX";
-    const fs::path folder = mkdtemp(pattern);
-    WriteSceneContent(folder, "03/clouds_stencil.dds");
+    TempFolder folder;
+    WriteSceneContent(folder.path, "03/clouds_stencil.dds");
     SceneRunner::Plan plan;
-    plan.contentFolder = folder.string();
+    plan.contentFolder = folder.path.string();
     plan.scene = 3;
     plan.months = {6.0f};
     LoadingProbe probe(plan);
@@ -185,7 +209,6 @@ TEST(SceneLoading, AMissingCloudStencilFailsBeforeTheClosingTextures)
     EXPECT_FALSE(probe.loaded);
     EXPECT_TRUE(probe.errorFlag);
     EXPECT_EQ(probe.present, (std::vector<std::string>{"water_alpha", "scene_water", "water_stencil", "clouds_autumn"}));
-    fs::remove_all(folder);
 }
 
 } // namespace

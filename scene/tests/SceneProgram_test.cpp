@@ -4,12 +4,11 @@
 // audio file, a key to end it, and the settings file changed only in `last`.
 #include "SceneContent.h"
 
-#include <platform/win32.h>
-
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <cmath>
@@ -35,8 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-constexpr const char* kProductKey = "SOFTWARE\\VeskDesign\\Quillmere 1.0";
 
 // The mean colour of the whole X screen.
 struct ScreenColour {
@@ -89,18 +86,10 @@ class SceneProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/talvera-scene-install-XXXXXX";
-        installDir = mkdtemp(pattern);
+        // No registry value: the saver is installed in its own folder.
         fs::create_directory(installDir / "registry");
         setenv("TALVERA_REGISTRY_DIR", (installDir / "registry").c_str(), 1);
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
-        const std::string folder = installDir.string();
-        RegSetValueExA(key, "InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       static_cast<DWORD>(folder.size() + 1));
-        RegCloseKey(key);
+        fs::copy_file(TALVERA_PROGRAM, installDir / "talvera");
 
         const fs::path stage = TALVERA_STAGE_DIR;
         if (fs::exists(stage / "resources"))
@@ -109,11 +98,7 @@ protected:
             WriteSceneContent(installDir);
         WriteSettings(stage / "settings.xml");
     }
-    void TearDown() override
-    {
-        unsetenv("TALVERA_REGISTRY_DIR");
-        fs::remove_all(installDir);
-    }
+    void TearDown() override { unsetenv("TALVERA_REGISTRY_DIR"); }
 
     // The installed settings (or a file of the same tree) with one-second seasons, sound and
     // music on, and the rotating scene after the first.
@@ -142,7 +127,8 @@ protected:
         ASSERT_TRUE(document.SaveFile((installDir / "settings.xml").c_str()));
     }
 
-    fs::path installDir;
+    TempFolder temp;
+    const fs::path& installDir = temp.path;
 };
 
 TEST_F(SceneProgram, AYearOfOneSecondSeasonsWithSoundEndsOnAKeyAndChangesOnlyLast)
@@ -155,7 +141,7 @@ TEST_F(SceneProgram, AYearOfOneSecondSeasonsWithSoundEndsOnAKeyAndChangesOnlyLas
     setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
     setenv("TALVERA_MESSAGE_BOX", "stderr", 1);
 
-    const std::string program = TALVERA_PROGRAM;
+    const std::string program = (installDir / "talvera").string();
     std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("/s"), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -194,14 +180,20 @@ TEST_F(SceneProgram, AYearOfOneSecondSeasonsWithSoundEndsOnAKeyAndChangesOnlyLas
     ASSERT_TRUE(ended) << errors.str();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors.str();
 
-    // Winter comes round: some picture is clearly brighter and bluer than another.
+    // The seasons come round: winter's snow makes some picture clearly brighter than summer's,
+    // and autumn's makes one clearly warmer than winter's.
     ASSERT_EQ(shots.size(), 32u);
-    bool winterAndSummer = false;
-    for (const ScreenColour& cold : shots)
-        for (const ScreenColour& warm : shots)
-            winterAndSummer = winterAndSummer || (cold.Brightness() > warm.Brightness() + 15 &&
-                                                  cold.b - cold.r > warm.b - warm.r + 10);
-    EXPECT_TRUE(winterAndSummer);
+    const auto warmth = [](const ScreenColour& c) { return c.r - c.b; };
+    const ScreenColour brightest = *std::max_element(shots.begin(), shots.end(), [](const auto& a, const auto& b) {
+        return a.Brightness() < b.Brightness();
+    });
+    const ScreenColour darkest = *std::min_element(shots.begin(), shots.end(), [](const auto& a, const auto& b) {
+        return a.Brightness() < b.Brightness();
+    });
+    const ScreenColour warmest = *std::max_element(
+        shots.begin(), shots.end(), [&](const auto& a, const auto& b) { return warmth(a) < warmth(b); });
+    EXPECT_GT(brightest.Brightness(), darkest.Brightness() + 15);
+    EXPECT_GT(warmth(warmest), warmth(brightest) + 15);
 
     // The mix (stereo floats at 44.1 kHz) holds sound all through once it starts: most tenths of
     // a second are well above silence.

@@ -1,6 +1,8 @@
 // The scene engine reading "settings.xml" and writing it back: the rotation of the scene and the
 // renumbering of the scenes, the display mode, the values read as sscanf reads them, and the
 // file left whole when it is missing, damaged or cannot be replaced.
+#include "SceneContent.h"
+
 #include <scene/CTalveraEngine.h>
 
 #include <gtest/gtest.h>
@@ -18,13 +20,7 @@ namespace fs = std::filesystem;
 
 class Settings : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/talvera-settings-XXXXXX";
-        folder = mkdtemp(pattern);
-        engine.installDir = folder.string();
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { engine.installDir = folder.string(); }
 
     // A file with the three modes 640 x 480 x 16, 800 x 600 x 32, 1024 x 768 x 32 and the scene
     // values of the text given (the elements under scene).
@@ -61,7 +57,8 @@ protected:
         return last ? last : "";
     }
 
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path;
     CTalveraEngine engine;
 };
 
