@@ -1,10 +1,12 @@
 // The lake in summer through the real engine and device: a bird on the water shows above the
 // water line in its own colours and below it as a mirrored, dimmer reflection. The frame is
-// drawn twice at the same month, with the bird and without it, and the two are compared where
-// the bird and its reflection stand.
+// drawn twice at the same month, with the birds and without them, and the two are compared
+// where the birds and their reflections stand: once with small orange test birds, once with
+// the demo content's geese and mallards.
 #include "SceneContent.h"
 #include "SceneRunner.h"
 
+#include <assetgen/models/Models.h>
 #include <framework/D3DMath.h>
 #include <framework/tests/TestPictures.h>
 #include <wildlife/CLakePlugin.h>
@@ -43,19 +45,70 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "talvera-lake-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         WriteSceneContent(folder);
-        const fs::path resources = folder / "resources";
-        const auto write = [&](const std::string& name, const std::string& bytes) {
-            fs::create_directories((resources / name).parent_path());
-            std::ofstream(resources / name, std::ios::binary) << bytes;
-        };
-        write("goose/goose_swim.X", SwimModelText());
-        write("goose/goose_fly.X", FlyModelText());
-        write("mallard/mallard_swim.X", SwimModelText());
-        write("mallard/mallard_fly.X", FlyModelText());
         StartImageLibrary();
-        const Bytes bmp = MakeBmp(8, 8, [](int, int) { return 0xFFFF8000u; });
-        write("bird.bmp", std::string(bmp.begin(), bmp.end()));
     }
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        const fs::path file = folder / "resources" / name;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    // The small test birds: crossed orange squares.
+    void WriteTestBirds() const
+    {
+        Write("goose/goose_swim.X", SwimModelText());
+        Write("goose/goose_fly.X", FlyModelText());
+        Write("mallard/mallard_swim.X", SwimModelText());
+        Write("mallard/mallard_fly.X", FlyModelText());
+        const Bytes bmp = MakeBmp(8, 8, [](int, int) { return 0xFFFF8000u; });
+        Write("bird.bmp", std::string(bmp.begin(), bmp.end()));
+    }
+
+    // Two pictures of scene 1 in summer: the placed birds (by index) swimming still at their
+    // spots, then none; the other birds away throughout.
+    using Placed = std::vector<std::pair<std::size_t, OpenSteer::Vec3>>;
+    std::vector<ScenePicture> Run(SceneRunner::Plan& plan, const Placed& placed)
+    {
+        plan.contentFolder = folder.string();
+        plan.scene = 1;
+        plan.width = 640;
+        plan.height = 480;
+        plan.months = {6.0f, 6.0f};
+        plan.framesPerMonth = 30;
+        // No frame time: the water stands still, so the two pictures differ only by the birds.
+        plan.frameMs = 0;
+        SceneRunner runner(plan);
+        runner.afterFrame = [&](SceneRunner& r) {
+            // Set up the next frame.
+            const bool nextInFirst = r.monthIndex == 0 && r.framesAtMonth + 1 < r.plan.framesPerMonth;
+            for (std::size_t i = 0; i < gLakePlugin.ducks.size(); ++i) {
+                CDuck& duck = *gLakePlugin.ducks[i];
+                duck.setMaxSpeed(0);
+                duck.setSpeed(0);
+                duck.setPosition(kSpot + OpenSteer::Vec3(0, 0, static_cast<float>(i)));
+                duck.setForward(OpenSteer::Vec3(1, 0, 0));
+                duck.onWater = false;
+                duck.state = Away;
+            }
+            birdPoints.clear();
+            reflectionPoints.clear();
+            waterPoints.clear();
+            for (const auto& [index, spot] : placed) {
+                CDuck& duck = *gLakePlugin.ducks.at(index);
+                duck.setPosition(spot);
+                duck.onWater = nextInFirst;
+                duck.state = nextInFirst ? Swim : Away;
+                birdPoints.push_back(Project(r, spot + OpenSteer::Vec3(0, 0.3f, 0)));
+                reflectionPoints.push_back(Project(r, spot - OpenSteer::Vec3(0, 0.3f, 0)));
+                waterPoints.push_back(Project(r, spot));
+            }
+        };
+        std::string error;
+        EXPECT_TRUE(runner.RunPlan(error)) << error;
+        return std::move(runner.pictures);
+    }
+
+    std::vector<ScreenPoint> birdPoints, reflectionPoints, waterPoints;
     void TearDown() override { fs::remove_all(folder); }
 
     // Where a point of the lake lands on the screen of the runner's size.
@@ -77,59 +130,66 @@ protected:
     fs::path folder;
 };
 
+std::uint32_t At(const ScenePicture& p, ScreenPoint s) { return p.pixels[static_cast<std::size_t>(s.y) * p.width + s.x]; }
+
 TEST_F(LakePictures, ABirdInSummerShowsAboveTheWaterWithADimmerReflectionBelow)
 {
+    WriteTestBirds();
     SceneRunner::Plan plan;
-    plan.contentFolder = folder.string();
-    plan.scene = 1;
-    plan.width = 640;
-    plan.height = 480;
-    plan.months = {6.0f, 6.0f}; // with the goose, then without it
-    plan.framesPerMonth = 30;
-    SceneRunner runner(plan);
-    ScreenPoint bird{}, reflection{};
-    runner.afterFrame = [&](SceneRunner& r) {
-        // Set up the next frame: in the first picture the first bird swims still at the spot;
-        // every other bird, and in the second picture that one too, is away.
-        const bool nextInFirst = r.monthIndex == 0 && r.framesAtMonth + 1 < r.plan.framesPerMonth;
-        for (std::size_t i = 0; i < gLakePlugin.ducks.size(); ++i) {
-            CDuck& duck = *gLakePlugin.ducks[i];
-            duck.setMaxSpeed(0);
-            duck.setSpeed(0);
-            duck.setPosition(kSpot + OpenSteer::Vec3(static_cast<float>(i), 0, 0));
-            duck.setForward(OpenSteer::Vec3(1, 0, 0));
-            duck.onWater = i == 0 && nextInFirst;
-            duck.state = duck.onWater ? Swim : Away;
-        }
-        bird = Project(r, kSpot + OpenSteer::Vec3(0, 0.3f, 0));
-        reflection = Project(r, kSpot - OpenSteer::Vec3(0, 0.3f, 0));
-    };
-    std::string error;
-    ASSERT_TRUE(runner.RunPlan(error)) << error;
-    ASSERT_EQ(runner.pictures.size(), 2u);
-    ASSERT_FALSE(gLakePlugin.ducks.empty());
+    const std::vector<ScenePicture> pictures = Run(plan, {{0, kSpot}});
+    ASSERT_EQ(pictures.size(), 2u);
     EXPECT_TRUE(gLakePlugin.ducks[0]->isGoose);
-
-    const auto at = [](const ScenePicture& p, ScreenPoint s) {
-        return p.pixels[static_cast<std::size_t>(s.y) * p.width + s.x];
-    };
-    const ScenePicture& with = runner.pictures[0];
-    const ScenePicture& without = runner.pictures[1];
+    const ScenePicture& with = pictures[0];
+    const ScenePicture& without = pictures[1];
+    const ScreenPoint bird = birdPoints[0], reflection = reflectionPoints[0];
     ASSERT_GT(reflection.y, bird.y);
     // The bird in its texture's orange over whatever was behind it.
-    const std::uint32_t birdPixel = at(with, bird);
+    const std::uint32_t birdPixel = At(with, bird);
     EXPECT_NEAR(birdPixel >> 16 & 0xFF, 255, 8);
     EXPECT_NEAR(birdPixel >> 8 & 0xFF, 128, 8);
     EXPECT_NEAR(birdPixel & 0xFF, 0, 8);
     // Its reflection blends a quarter of that orange over the water: visible, but dimmer.
-    const double birdChange = Difference(birdPixel, at(without, bird));
-    const double reflectionChange = Difference(at(with, reflection), at(without, reflection));
+    const double birdChange = Difference(birdPixel, At(without, bird));
+    const double reflectionChange = Difference(At(with, reflection), At(without, reflection));
     EXPECT_GT(reflectionChange, 8);
     EXPECT_LT(reflectionChange, 0.5 * birdChange);
-    const std::uint32_t mirrored = at(with, reflection);
-    EXPECT_GT(mirrored >> 16 & 0xFF, (at(without, reflection) >> 16 & 0xFF)) << "more red where the bird is mirrored";
+    EXPECT_GT(At(with, reflection) >> 16 & 0xFF, At(without, reflection) >> 16 & 0xFF)
+        << "more red where the bird is mirrored";
     // Away from the bird the two pictures agree.
-    EXPECT_LT(Difference(at(with, {bird.x + 120, bird.y}), at(without, {bird.x + 120, bird.y})), 2);
+    EXPECT_LT(Difference(At(with, {bird.x + 120, bird.y}), At(without, {bird.x + 120, bird.y})), 2);
+}
+
+TEST_F(LakePictures, TheDemoContentsGooseAndMallardShowWithTheirDimmerReflections)
+{
+    ASSERT_TRUE(assetgen::WriteModels((folder / "resources").string()));
+    SceneRunner::Plan plan;
+    // The settings' default flock: four geese, then four mallards; the first of each swims.
+    const std::vector<ScenePicture> pictures =
+        Run(plan, {{0, kSpot + OpenSteer::Vec3(-1, 0, 0)}, {4, kSpot + OpenSteer::Vec3(1, 0, 0)}});
+    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_GE(gLakePlugin.ducks.size(), 8u);
+    const ScenePicture& with = pictures[0];
+    const ScenePicture& without = pictures[1];
+    // Round each bird the picture changes above the water line, where the bird is, and below
+    // it, where its reflection is, by less in all.
+    for (std::size_t b = 0; b < 2; ++b) {
+        const ScreenPoint water = waterPoints[b];
+        double above = 0, below = 0;
+        int changedAbove = 0, changedBelow = 0;
+        for (int y = water.y - 60; y < water.y + 60; ++y)
+            for (int x = water.x - 40; x < water.x + 40; ++x) {
+                if (x < 0 || y < 0 || x >= with.width || y >= with.height || std::abs(y - water.y) < 3)
+                    continue;
+                const double d = Difference(At(with, {x, y}), At(without, {x, y}));
+                if (d < 6)
+                    continue;
+                (y < water.y ? above : below) += d;
+                ++(y < water.y ? changedAbove : changedBelow);
+            }
+        EXPECT_GT(changedAbove, 30) << "bird " << b << " shows above the water";
+        EXPECT_GT(changedBelow, 10) << "bird " << b << " has a reflection";
+        EXPECT_LT(below, 0.6 * above) << "bird " << b << "'s reflection is dimmer";
+    }
 }
 
 } // namespace
