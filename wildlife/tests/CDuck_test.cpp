@@ -224,8 +224,9 @@ TEST_F(OneBird, ALandingTouchesDownJustPastTheSpot)
         bird.update(0, 1 / 60.0f);
         // A mallard glides in at a quarter of its distance, 0.18 lower.
         const float h = Vec3(bird.flightPoint.x, 0, bird.flightPoint.z).distance(spot);
-        if (!bird.onWater)
+        if (!bird.onWater) {
             EXPECT_NEAR(bird.flightPoint.y, 0.25f * h - 0.18f, 1e-4f);
+        }
     }
     // It closed in step by step, then touched down at the first step that found it farther
     // than the nearest distance, within 2.5 units.

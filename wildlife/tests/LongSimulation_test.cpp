@@ -83,15 +83,17 @@ TEST_P(LongSimulation, BirdsStayOnTheWaterComeAndGoWithTheMonthsAndMartinsStayIn
             CDuck& bird = lake.Bird(i);
             ASSERT_TRUE(Finite(bird.position()) && Finite(bird.flightPoint) && Finite(bird.forward()))
                 << "bird " << i << " frame " << frame;
-            if (bird.onWater && bird.state != Landing && bird.state != TakeOff)
+            if (bird.onWater && bird.state != Landing && bird.state != TakeOff) {
                 ASSERT_TRUE(OnTheWater(lake.plugin.shorePolygon, *lake.plugin.lake, bird.position(), bird.radius()))
                     << "bird " << i << " at " << bird.position().x << ", " << bird.position().z << " frame " << frame;
+            }
             if (bird.state == TakeOff && previousState[i] != TakeOff) {
                 EXPECT_TRUE(leavingMonths) << "bird " << i << " took off in month " << month;
                 ++departures[i];
             }
-            if (bird.state == Landing && previousState[i] != Landing && frame > 0)
+            if (bird.state == Landing && previousState[i] != Landing && frame > 0) {
                 EXPECT_TRUE(landingMonths) << "bird " << i << " started landing in month " << month;
+            }
             if (bird.onWater && !previousOnWater[i])
                 ++landings[i];
             previousState[i] = bird.state;
