@@ -122,16 +122,13 @@ HRESULT CTalveraEngine::InitDeviceObjects()
 
     font = new CFont_monospaced(device, texManager.GetTexture("font"), 16, 8, 2.0f);
 
-    if (sceneIndex >= 1 && sceneIndex <= 3) {
-        VeskVFS::KVeskFile events;
-        if (archive.OpenFile(kEventsFiles[sceneIndex - 1], events) < 0)
-            return E_FAIL;
-        // The parser reads up to a NUL, which the file itself does not end with.
-        const std::string text(reinterpret_cast<const char*>(events.data), events.size);
-        yearControl = new CYearControl(text.c_str(), this);
-    } else {
+    // A scene without an events file cannot run.
+    VeskVFS::KVeskFile events;
+    if (sceneIndex < 1 || sceneIndex > 3 || archive.OpenFile(kEventsFiles[sceneIndex - 1], events) < 0)
         return E_FAIL;
-    }
+    // The parser reads up to a NUL, which the file itself does not end with.
+    const std::string text(reinterpret_cast<const char*>(events.data), events.size);
+    yearControl = new CYearControl(text.c_str(), this);
 
     if (LoadModel("swift.x", swiftModel) == 0)
         return E_FAIL;

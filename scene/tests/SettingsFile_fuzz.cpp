@@ -9,12 +9,26 @@
 #include <fstream>
 #include <string>
 
+namespace {
+
+// The folder the file is written into, removed when the fuzzer ends.
+struct Folder {
+    Folder()
+    {
+        char pattern[] = "/tmp/talvera-settings-fuzz-XXXXXX";
+        if (mkdtemp(pattern))
+            path = pattern;
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/talvera-settings-fuzz-XXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
+    static const Folder scratch;
+    const std::string& folder = scratch.path;
     std::ofstream(folder + "/settings.xml", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     CTalveraEngine engine;
