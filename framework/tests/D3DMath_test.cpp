@@ -91,6 +91,77 @@ TEST(Math3D, TriangleDistanceIsSignedAndMeasuredFromEdgeLinesOrCorners)
     }
 }
 
+// The seven regions of a right triangle c0 (0, 0, 0), c1 (4, 0, 0), c2 (0, 3, 0) whose normal is +z,
+// for points 2 above or below its plane, with the distance and nearest point each must give.
+struct TriangleRegion {
+    const char* region;
+    D3DVECTOR p;
+    float distance;
+    D3DVECTOR nearest;
+};
+
+const TriangleRegion kTriangleRegions[] = {
+    {"above the inside", {1, 1, 2}, 2, {1, 1, 0}},
+    {"below the inside", {1, 1, -2}, -2, {1, 1, 0}},
+    {"beyond edge c0 c1", {2, -1, 2}, std::sqrt(5.0f), {2, 0, 0}},
+    {"beyond edge c0 c1, below", {2, -1, -2}, -std::sqrt(5.0f), {2, 0, 0}},
+    {"beyond edge c1 c2", {3, 2, 2}, std::sqrt(5.0f), {2.4f, 1.2f, 0}},
+    {"beyond edge c2 c0", {-1, 1, 2}, std::sqrt(5.0f), {0, 1, 0}},
+    {"beyond corner c1", {5, -0.5f, 2}, std::sqrt(5.25f), {4, 0, 0}},
+    {"beyond corner c0", {-1, -1, 2}, std::sqrt(6.0f), {0, 0, 0}},
+    {"beyond corner c2", {-0.5f, 4, 2}, std::sqrt(5.25f), {0, 3, 0}},
+    {"beyond corner c2, below", {-0.5f, 4, -2}, -std::sqrt(5.25f), {0, 3, 0}},
+};
+
+// The same triangle and points moved rigidly: the distances and the nearest points move along.
+TEST(Math3D, TriangleDistanceInEveryRegionOfTiltedAndUprightTriangles)
+{
+    struct Placement {
+        const char* what;
+        D3DVECTOR axis;
+        float angle;
+        D3DVECTOR offset;
+    } placements[] = {
+        {"upright, facing z", {0, 0, 1}, 0, {0, 0, 0}},
+        {"upright, facing x", {0, 1, 0}, std::numbers::pi_v<float> / 2, {-30, 12, 45}},
+        {"upright, turned 30 degrees", {0, 1, 0}, std::numbers::pi_v<float> / 6, {1, 2, 3}},
+        {"flat, facing y", {1, 0, 0}, -std::numbers::pi_v<float> / 2, {0, -10, 0}},
+        {"tilted", {1, 2, 3}, 0.9f, {5, -3, 7}},
+        {"tilted the other way", {-2, 1, 0.5f}, 2.2f, {-4, 8, 1}},
+    };
+    const D3DVECTOR c0{0, 0, 0}, c1{4, 0, 0}, c2{0, 3, 0}, up{0, 0, 1};
+    for (const Placement& placement : placements) {
+        D3DVECTOR axis;
+        Vec3Normalize(&axis, &placement.axis);
+        D3DMATRIX m;
+        MatrixRotationAxis(&m, &axis, placement.angle);
+        MatrixTranslate(&m, &placement.offset);
+        auto place = [&](const D3DVECTOR& v) {
+            D3DVECTOR out;
+            Vec3Transform(&out, &v, &m);
+            return out;
+        };
+        const D3DVECTOR t0 = place(c0), t1 = place(c1), t2 = place(c2);
+        D3DMATRIX turn;
+        MatrixRotationAxis(&turn, &axis, placement.angle);
+        D3DVECTOR normal;
+        Vec3Transform(&normal, &up, &turn);
+        for (const TriangleRegion& r : kTriangleRegions) {
+            const D3DVECTOR p = place(r.p);
+            const D3DVECTOR* normals[] = {nullptr, &normal};
+            for (const D3DVECTOR* given : normals) {
+                D3DVECTOR nearest;
+                EXPECT_NEAR(PointTriangleDistance(&nearest, &p, &t0, &t1, &t2, given), r.distance, 1e-4f)
+                    << placement.what << ", " << r.region;
+                const D3DVECTOR expected = place(r.nearest);
+                EXPECT_NEAR(nearest.x, expected.x, 1e-4f) << placement.what << ", " << r.region;
+                EXPECT_NEAR(nearest.y, expected.y, 1e-4f) << placement.what << ", " << r.region;
+                EXPECT_NEAR(nearest.z, expected.z, 1e-4f) << placement.what << ", " << r.region;
+            }
+        }
+    }
+}
+
 TEST(Math3D, TriangleDistanceUsesAGivenNormalAsItIs)
 {
     const D3DVECTOR c0{0, 0, 0}, c1{1, 0, 0}, c2{0, 1, 0};

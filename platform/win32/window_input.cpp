@@ -1,3 +1,4 @@
+#include "key_state.h"
 #include "native_window.h"
 #include "virtual_key.h"
 #include "window_events.h"
@@ -16,7 +17,6 @@ namespace {
 
 // Keys and buttons by virtual-key code, for GetAsyncKeyState (video thread only).
 std::array<bool, 256> pressedSinceAsked{};
-std::array<bool, 256> downWhenAsked{};
 
 Uint32 buttonsDown = 0;
 
@@ -206,21 +206,14 @@ void Translate(const SDL_Event& event)
     }
 }
 
-bool IsDownNow(int virtualKey)
-{
-    if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON) {
-        Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-        return (buttons & (virtualKey == VK_LBUTTON ? SDL_BUTTON_LMASK : SDL_BUTTON_RMASK)) != 0;
-    }
-    int count = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&count);
-    for (int scancode = 0; scancode < count; ++scancode)
-        if (keys[scancode] && VirtualKeyFromScancode(static_cast<SDL_Scancode>(scancode)) == virtualKey)
-            return true;
-    return false;
-}
-
 } // namespace
+
+bool TakePressedSinceAsked(int virtualKey)
+{
+    const bool pressed = pressedSinceAsked[virtualKey];
+    pressedSinceAsked[virtualKey] = false;
+    return pressed;
+}
 
 void PumpWindowEvents()
 {
@@ -287,16 +280,4 @@ HCURSOR SetCursor(HCURSOR cursor)
     win32::currentCursor = cursor;
     win32::ApplyCursorVisibility();
     return previous;
-}
-
-SHORT GetAsyncKeyState(int virtualKey)
-{
-    if (virtualKey <= 0 || virtualKey > 255 || !win32::IsVideoThread())
-        return 0;
-    SDL_PumpEvents();
-    const bool down = win32::IsDownNow(virtualKey);
-    const bool pressed = win32::pressedSinceAsked[virtualKey] || (down && !win32::downWhenAsked[virtualKey]);
-    win32::pressedSinceAsked[virtualKey] = false;
-    win32::downWhenAsked[virtualKey] = down;
-    return static_cast<SHORT>((down ? 0x8000 : 0) | (pressed ? 1 : 0));
 }

@@ -1,0 +1,135 @@
+// The scene's frame on the real engine and device, in-process and off-screen, with the real
+// content: each scene at four months and two screen sizes, 300 frames each. Prints the frames
+// per second, the CPU time per frame, the share of it that the scene's own updates take (year
+// clock, sound requests, particles; measured by running them again at zero frame time, which
+// costs the same and changes nothing), and the peak resident memory.
+//
+//   scene_frame_bench <install folder>
+#include "SceneRunner.h"
+
+#include <scene/CLeaves.h>
+#include <scene/CRain.h>
+#include <scene/CSnow.h>
+#include <scene/CWaterRings.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr float kMonths[] = {0.5f, 4.25f, 6.0f, 9.75f};
+constexpr int kFrames = 300;
+constexpr struct {
+    unsigned width, height;
+} kSizes[] = {{800, 600}, {1024, 768}};
+
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double WallMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The scene's updates of one frame, run again at zero frame time.
+void RepeatUpdates(CTalveraEngine& engine)
+{
+    const double frameTime = engine.frameTimeMs;
+    engine.frameTimeMs = 0.0;
+    engine.UpdateSeasonMark(engine.AdvanceYearClock());
+    engine.UpdateMusic();
+    if (engine.snow) {
+        engine.snow->rate = CTalveraEngine::SnowRate(engine.yearMonth);
+        engine.snow->Update(0.0);
+    }
+    float alpha = 0.0f;
+    if (engine.rain && CTalveraEngine::RainAlpha(engine.yearMonth, alpha)) {
+        engine.rain->Update(0.0, engine.waterRings);
+        if (engine.waterRings)
+            engine.waterRings->Update(0.0);
+    }
+    for (CLeaves* leaves : engine.leaves) {
+        leaves->rate = CTalveraEngine::LeavesRate(engine.yearMonth);
+        leaves->Update(0.0);
+    }
+    engine.frameTimeMs = frameTime;
+}
+
+struct Measure {
+    int frames = 0;
+    double wallMs = 0;
+    double cpuMs = 0;
+    double updateMs = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: scene_frame_bench <install folder>\n");
+        return 2;
+    }
+    std::printf("%-6s %-9s %-6s %8s %12s %12s\n", "scene", "size", "month", "fps", "cpu ms/frame", "updates %");
+    int failures = 0;
+    for (int scene = 1; scene <= 3; ++scene) {
+        for (const auto& size : kSizes) {
+            SceneRunner::Plan plan;
+            plan.contentFolder = argv[1];
+            plan.scene = scene;
+            plan.width = size.width;
+            plan.height = size.height;
+            plan.sound = true;
+            plan.music = true;
+            plan.months.assign(std::begin(kMonths), std::end(kMonths));
+            plan.framesPerMonth = kFrames;
+            plan.frameMs = 1000.0 / 60;
+            SceneRunner runner(plan);
+            Measure measure;
+            double lastWall = 0;
+            double lastCpu = 0;
+            runner.afterFrame = [&](SceneRunner& engine) {
+                const double wall = WallMs();
+                const double cpu = ProcessCpuMs();
+                // The first frame at a month only starts its clock.
+                if (engine.framesAtMonth > 0) {
+                    ++measure.frames;
+                    measure.wallMs += wall - lastWall;
+                    measure.cpuMs += cpu - lastCpu;
+                }
+                const double before = ProcessCpuMs();
+                RepeatUpdates(engine);
+                const double after = ProcessCpuMs();
+                if (engine.framesAtMonth > 0)
+                    measure.updateMs += after - before;
+                lastWall = WallMs();
+                lastCpu = ProcessCpuMs();
+            };
+            runner.onPicture = [&](SceneRunner& engine, ScenePicture&&) {
+                const float month = engine.plan.months[engine.monthIndex];
+                std::printf("%-6d %4ux%-4u %6.2f %8.1f %12.2f %12.2f\n", scene, size.width, size.height, month,
+                            measure.frames * 1000.0 / measure.wallMs, measure.cpuMs / measure.frames,
+                            100.0 * measure.updateMs / measure.cpuMs);
+                std::fflush(stdout);
+                measure = Measure{};
+            };
+            std::string error;
+            if (!runner.RunPlan(error)) {
+                std::fprintf(stderr, "scene %d: %s\n", scene, error.c_str());
+                ++failures;
+            }
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    return failures == 0 ? 0 : 1;
+}
