@@ -1,5 +1,7 @@
 #include <framework/CTexManager6.h>
 
+#include <platform/debug_channel.h>
+
 #include <IL/il.h>
 #include <IL/ilu.h>
 
@@ -363,9 +365,14 @@ std::int32_t CTexManager6::ChooseFormat(TexFormatChoice choice) const
 TextureRecord* CTexManager6::LoadFromMemory(const char* name, const void* data, std::uint32_t size,
                                             TexFormatChoice choice, TexMemory memory, TexFlags flags)
 {
+    const platform::DebugCall call(platform::DebugChannel::tex, "CTexManager6::LoadFromMemory", name, data, size,
+                                   choice, memory, flags);
     const std::int32_t index = ChooseFormat(choice);
-    if (index < 0 || data == nullptr || !IsLoadablePicture(data, size)) {
-        return nullptr;
+    if (index < 0) {
+        return call.Failed(nullptr, "the device offers no format of this choice");
+    }
+    if (data == nullptr || !IsLoadablePicture(data, size)) {
+        return call.Failed(nullptr, "the picture checks refuse the data");
     }
 
     ILuint image = 0;
@@ -378,6 +385,7 @@ TextureRecord* CTexManager6::LoadFromMemory(const char* name, const void* data, 
     while (ilGetError() != IL_NO_ERROR) {
     }
     if (!ilLoadL(IL_TYPE_UNKNOWN, data, size)) {
+        call.Failed(ilGetError(), "DevIL cannot decode the picture");
         ilDeleteImages(1, &image);
         return nullptr;
     }
@@ -391,15 +399,18 @@ TextureRecord* CTexManager6::LoadFromMemory(const char* name, const void* data, 
     record->height = ilGetInteger(IL_IMAGE_HEIGHT);
     const HRESULT result = CreateSurface(record, static_cast<std::int32_t>(image));
     ilDeleteImages(1, &image);
+    call.Result(result);
     return Finish(record, result);
 }
 
 TextureRecord* CTexManager6::CreateTexture(const char* name, std::int32_t width, std::int32_t height,
                                            TexFormatChoice choice, TexMemory memory, TexFlags flags)
 {
+    const platform::DebugCall call(platform::DebugChannel::tex, "CTexManager6::CreateTexture", name, width, height,
+                                   choice, memory, flags);
     const std::int32_t index = ChooseFormat(choice);
     if (index < 0) {
-        return nullptr;
+        return call.Failed(nullptr, "the device offers no format of this choice");
     }
     auto* record = new TextureRecord;
     record->name = name != nullptr ? name : "";
@@ -408,7 +419,7 @@ TextureRecord* CTexManager6::CreateTexture(const char* name, std::int32_t width,
     record->flags = flags;
     record->width = width;
     record->height = height;
-    return Finish(record, CreateSurface(record, -1));
+    return Finish(record, call.Result(CreateSurface(record, -1)));
 }
 
 // Keeps a record whose surfaces were made; a failed one goes with whatever it had made already.

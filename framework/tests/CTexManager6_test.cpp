@@ -557,6 +557,23 @@ TEST_F(TexManagerTest, AFailedSurfaceLeavesNothingBehind)
     EXPECT_EQ(directDraw.live, 0);
 }
 
+// With the tex channel on, each load that gives nothing says why on standard error.
+TEST_F(TexManagerTest, TheDebugChannelSaysWhyALoadGivesNothing)
+{
+    Init({kA8R8G8B8});
+    const Bytes garbage(300, 0x5A);
+    setenv("TALVERA_DEBUG", "tex", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(garbage, TEXCHOICE_LARGEST_ALPHA, 0, "sky"), nullptr);
+    EXPECT_EQ(Load(garbage, TEXCHOICE_LARGEST_OPAQUE, 0, "ground"), nullptr);
+    unsetenv("TALVERA_DEBUG");
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find("tex: CTexManager6::LoadFromMemory(\"sky\", "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("-> 0: the picture checks refuse the data\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("tex: CTexManager6::LoadFromMemory(\"ground\", "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("-> 0: the device offers no format of this choice\n"), std::string::npos) << lines;
+}
+
 TEST_F(TexManagerTest, UnknownNamesGiveNothing)
 {
     Init({kA8R8G8B8});

@@ -7,11 +7,15 @@
 #include "viewport.h"
 
 #include <platform/d3dx.h>
+#include <platform/debug_channel.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace ddraw {
+
+using platform::DebugCall;
+using platform::DebugChannel;
 
 namespace {
 
@@ -137,11 +141,12 @@ Device::~Device()
 
 HRESULT Device::QueryInterface(REFIID riid, void** object)
 {
+    const DebugCall call(DebugChannel::ddraw, "IUnknown::QueryInterface", riid, object);
     if (!object)
-        return E_POINTER;
+        return call.Failed(E_POINTER);
     *object = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DDevice3)
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     *object = static_cast<IDirect3DDevice3*>(this);
     AddRef();
     return S_OK;
@@ -164,11 +169,12 @@ HRESULT Device::Usable() const { return target_->Lost() ? DDERR_SURFACELOST : D3
 
 HRESULT Device::GetCaps(LPD3DDEVICEDESC hardware, LPD3DDEVICEDESC emulation)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetCaps", hardware, emulation);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if ((!hardware && !emulation) || (hardware && hardware->dwSize != sizeof(D3DDEVICEDESC)) ||
         (emulation && emulation->dwSize != sizeof(D3DDEVICEDESC)))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (hardware)
         *hardware = DeviceCapabilities();
     if (emulation) {
@@ -180,10 +186,11 @@ HRESULT Device::GetCaps(LPD3DDEVICEDESC hardware, LPD3DDEVICEDESC emulation)
 
 HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::EnumTextureFormats", callback, context);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     for (Format f : TextureFormats()) {
         DDPIXELFORMAT pf = Info(f).pixelFormat;
         if (callback(&pf, context) == DDENUMRET_CANCEL)
@@ -194,10 +201,11 @@ HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOI
 
 HRESULT Device::GetDirect3D(LPDIRECT3D3* direct3D)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetDirect3D", direct3D);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!direct3D)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     direct3D_->AddRef();
     *direct3D = direct3D_;
     return D3D_OK;
@@ -205,13 +213,14 @@ HRESULT Device::GetDirect3D(LPDIRECT3D3* direct3D)
 
 HRESULT Device::ValidateDevice(LPDWORD passes)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::ValidateDevice", passes);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     for (int i = 0; i < kStages && stageStates_[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i) {
         if (!SupportedTextureOp(stageStates_[i][D3DTSS_COLOROP]))
-            return D3DERR_UNSUPPORTEDCOLOROPERATION;
+            return call.Failed(D3DERR_UNSUPPORTEDCOLOROPERATION);
         if (!SupportedTextureOp(stageStates_[i][D3DTSS_ALPHAOP]))
-            return D3DERR_UNSUPPORTEDALPHAOPERATION;
+            return call.Failed(D3DERR_UNSUPPORTEDALPHAOPERATION);
     }
     if (passes)
         *passes = 1;
@@ -222,20 +231,22 @@ HRESULT Device::ValidateDevice(LPDWORD passes)
 
 HRESULT Device::BeginScene()
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::BeginScene");
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (inScene_)
-        return D3DERR_SCENE_IN_SCENE;
+        return call.Failed(D3DERR_SCENE_IN_SCENE);
     inScene_ = true;
     return D3D_OK;
 }
 
 HRESULT Device::EndScene()
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::EndScene");
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!inScene_)
-        return D3DERR_SCENE_NOT_IN_SCENE;
+        return call.Failed(D3DERR_SCENE_NOT_IN_SCENE);
     Flush();
     inScene_ = false;
     return D3D_OK;
@@ -243,11 +254,12 @@ HRESULT Device::EndScene()
 
 HRESULT Device::AddViewport(LPDIRECT3DVIEWPORT3 viewport)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::AddViewport", viewport);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     Viewport* v = Viewport::From(viewport);
     if (!v || (v->Owner() && v->Owner() != this))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (v->Owner() == this)
         return D3D_OK;
     v->AddRef();
@@ -258,12 +270,13 @@ HRESULT Device::AddViewport(LPDIRECT3DVIEWPORT3 viewport)
 
 HRESULT Device::DeleteViewport(LPDIRECT3DVIEWPORT3 viewport)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::DeleteViewport", viewport);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     Viewport* v = Viewport::From(viewport);
     auto it = std::find(viewports_.begin(), viewports_.end(), v);
     if (it == viewports_.end())
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (current_ == v) {
         Flush();
         current_ = nullptr;
@@ -277,13 +290,14 @@ HRESULT Device::DeleteViewport(LPDIRECT3DVIEWPORT3 viewport)
 
 HRESULT Device::NextViewport(LPDIRECT3DVIEWPORT3 reference, LPDIRECT3DVIEWPORT3* viewport, DWORD flags)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::NextViewport", reference, viewport, flags);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!viewport)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *viewport = nullptr;
     if (viewports_.empty())
-        return D3DERR_NOVIEWPORTS;
+        return call.Failed(D3DERR_NOVIEWPORTS);
     Viewport* found = nullptr;
     if (flags == 2) // D3DNEXT_HEAD
         found = viewports_.front();
@@ -292,9 +306,9 @@ HRESULT Device::NextViewport(LPDIRECT3DVIEWPORT3 reference, LPDIRECT3DVIEWPORT3*
     else {
         auto it = std::find(viewports_.begin(), viewports_.end(), Viewport::From(reference));
         if (it == viewports_.end())
-            return DDERR_INVALIDPARAMS;
+            return call.Failed(DDERR_INVALIDPARAMS);
         if (++it == viewports_.end())
-            return D3DERR_NOVIEWPORTS;
+            return call.Failed(D3DERR_NOVIEWPORTS);
         found = *it;
     }
     found->AddRef();
@@ -304,13 +318,14 @@ HRESULT Device::NextViewport(LPDIRECT3DVIEWPORT3 reference, LPDIRECT3DVIEWPORT3*
 
 HRESULT Device::SetCurrentViewport(LPDIRECT3DVIEWPORT3 viewport)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetCurrentViewport", viewport);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     Viewport* v = Viewport::From(viewport);
     if (!v || v->Owner() != this)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!v->DataSet())
-        return D3DERR_VIEWPORTDATANOTSET;
+        return call.Failed(D3DERR_VIEWPORTDATANOTSET);
     if (v != current_) {
         Flush();
         current_ = v;
@@ -321,13 +336,14 @@ HRESULT Device::SetCurrentViewport(LPDIRECT3DVIEWPORT3 viewport)
 
 HRESULT Device::GetCurrentViewport(LPDIRECT3DVIEWPORT3* viewport)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetCurrentViewport", viewport);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!viewport)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *viewport = current_;
     if (!current_)
-        return D3DERR_NOCURRENTVIEWPORT;
+        return call.Failed(D3DERR_NOCURRENTVIEWPORT);
     current_->AddRef();
     return D3D_OK;
 }
@@ -347,15 +363,16 @@ HRESULT Device::ViewportChanging(Viewport& viewport, const D3DVIEWPORT2& data)
 
 HRESULT Device::SetRenderTarget(LPDIRECTDRAWSURFACE4 surface, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetRenderTarget", surface);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     Surface* target = Surface::From(surface);
     if (!target)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!target->CanRender() || !(target->Caps() & DDSCAPS_3DDEVICE))
-        return DDERR_INVALIDCAPS;
+        return call.Failed(DDERR_INVALIDCAPS);
     if (target->Lost())
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     if (target != target_) {
         Flush();
         target->AddRef();
@@ -368,10 +385,11 @@ HRESULT Device::SetRenderTarget(LPDIRECTDRAWSURFACE4 surface, DWORD)
 
 HRESULT Device::GetRenderTarget(LPDIRECTDRAWSURFACE4* surface)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetRenderTarget", surface);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!surface)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     target_->AddRef();
     *surface = target_;
     return D3D_OK;
@@ -451,20 +469,22 @@ void Device::StateChanged() { stateDirty_ = true; }
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetRenderState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!value || state == 0 || state >= 256)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *value = renderStates_[state];
     return D3D_OK;
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetRenderState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (state == 0 || state >= 256)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (renderStates_[state] != value) {
         Flush();
         renderStates_[state] = value;
@@ -475,20 +495,22 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 
 HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, LPDWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetTextureStageState", stage, type, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!value || stage >= kStages || type == 0 || type > D3DTSS_BUMPENVLOFFSET)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *value = stageStates_[stage][type];
     return D3D_OK;
 }
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetTextureStageState", stage, type, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (stage >= kStages || type == 0 || type > D3DTSS_BUMPENVLOFFSET)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     DWORD* s = stageStates_[stage];
     const bool changes = type == D3DTSS_ADDRESS ? (s[D3DTSS_ADDRESSU] != value || s[D3DTSS_ADDRESSV] != value)
                                                 : s[type] != value;
@@ -506,30 +528,33 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 
 HRESULT Device::GetLightState(D3DLIGHTSTATETYPE state, LPDWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetLightState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!value || state == 0 || state > D3DLIGHTSTATE_COLORVERTEX)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *value = lightStates_[state];
     return D3D_OK;
 }
 
 HRESULT Device::SetLightState(D3DLIGHTSTATETYPE state, DWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetLightState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (state == 0 || state > D3DLIGHTSTATE_COLORVERTEX)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     lightStates_[state] = value; // no lighting happens, so nothing is drawn differently
     return D3D_OK;
 }
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetTransform", state, matrix);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!matrix || state < D3DTRANSFORMSTATE_WORLD || state > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     D3DMATRIX& m = state == D3DTRANSFORMSTATE_WORLD ? world_ : state == D3DTRANSFORMSTATE_VIEW ? view_ : projection_;
     if (std::memcmp(&m, matrix, sizeof m) != 0) {
         Flush();
@@ -541,33 +566,36 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
 
 HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetTransform", state, matrix);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!matrix || state < D3DTRANSFORMSTATE_WORLD || state > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *matrix = state == D3DTRANSFORMSTATE_WORLD ? world_ : state == D3DTRANSFORMSTATE_VIEW ? view_ : projection_;
     return D3D_OK;
 }
 
 HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::MultiplyTransform", state, matrix);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!matrix || state < D3DTRANSFORMSTATE_WORLD || state > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     D3DMATRIX current;
     GetTransform(state, &current);
     D3DMATRIX product;
     D3DXMatrixMultiply(&product, matrix, &current);
-    return SetTransform(state, &product);
+    return call.Result(SetTransform(state, &product));
 }
 
 HRESULT Device::GetTexture(DWORD stage, LPDIRECT3DTEXTURE2* texture)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetTexture", stage, texture);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!texture || stage >= kStages)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *texture = textures_[stage];
     if (textures_[stage])
         textures_[stage]->AddRef();
@@ -576,13 +604,14 @@ HRESULT Device::GetTexture(DWORD stage, LPDIRECT3DTEXTURE2* texture)
 
 HRESULT Device::SetTexture(DWORD stage, LPDIRECT3DTEXTURE2 texture)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetTexture", stage, texture);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (stage >= kStages)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     Surface* surface = texture ? Surface::From(texture) : nullptr;
     if (texture && (!surface || !surface->Texture()))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (surface != textures_[stage]) {
         Flush();
         if (surface)
@@ -597,26 +626,59 @@ HRESULT Device::SetTexture(DWORD stage, LPDIRECT3DTEXTURE2 texture)
 
 // ---- Parts of the interface this system has no use for ----------------------------------------
 
-HRESULT Device::GetStats(LPD3DSTATS) { return DDERR_UNSUPPORTED; }
-HRESULT Device::SetClipStatus(LPD3DCLIPSTATUS) { return DDERR_UNSUPPORTED; }
-HRESULT Device::GetClipStatus(LPD3DCLIPSTATUS) { return DDERR_UNSUPPORTED; }
-HRESULT Device::DrawPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, DWORD)
+HRESULT Device::GetStats(LPD3DSTATS stats)
 {
-    return DDERR_UNSUPPORTED;
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetStats", stats);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::GetStats", stats).Unimplemented(DDERR_UNSUPPORTED));
 }
-HRESULT Device::DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, LPWORD,
-                                            DWORD, DWORD)
+HRESULT Device::SetClipStatus(LPD3DCLIPSTATUS status)
 {
-    return DDERR_UNSUPPORTED;
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetClipStatus", status);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::SetClipStatus", status).Unimplemented(DDERR_UNSUPPORTED));
 }
-HRESULT Device::DrawPrimitiveVB(D3DPRIMITIVETYPE, LPDIRECT3DVERTEXBUFFER, DWORD, DWORD, DWORD)
+HRESULT Device::GetClipStatus(LPD3DCLIPSTATUS status)
 {
-    return DDERR_UNSUPPORTED;
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetClipStatus", status);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::GetClipStatus", status).Unimplemented(DDERR_UNSUPPORTED));
 }
-HRESULT Device::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE, LPDIRECT3DVERTEXBUFFER, LPWORD, DWORD, DWORD)
+HRESULT Device::DrawPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPD3DDRAWPRIMITIVESTRIDEDDATA data,
+                                     DWORD vertexCount, DWORD flags)
 {
-    return DDERR_UNSUPPORTED;
+    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::DrawPrimitiveStrided", type, vertexFormat, data,
+                     vertexCount, flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
 }
-HRESULT Device::ComputeSphereVisibility(LPD3DVECTOR, LPD3DVALUE, DWORD, DWORD, LPDWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Device::DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD vertexFormat,
+                                            LPD3DDRAWPRIMITIVESTRIDEDDATA data, DWORD vertexCount, LPWORD indices,
+                                            DWORD indexCount, DWORD flags)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::DrawIndexedPrimitiveStrided", type, vertexFormat, data,
+                     vertexCount, indices, indexCount, flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Device::DrawPrimitiveVB(D3DPRIMITIVETYPE type, LPDIRECT3DVERTEXBUFFER buffer, DWORD startVertex,
+                                DWORD vertexCount, DWORD flags)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::DrawPrimitiveVB", type, buffer, startVertex, vertexCount,
+                     flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Device::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, LPDIRECT3DVERTEXBUFFER buffer, LPWORD indices,
+                                       DWORD indexCount, DWORD flags)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::DrawIndexedPrimitiveVB", type, buffer, indices, indexCount,
+                     flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Device::ComputeSphereVisibility(LPD3DVECTOR centers, LPD3DVALUE radii, DWORD sphereCount, DWORD flags,
+                                        LPDWORD returnValues)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::ComputeSphereVisibility", centers, radii, sphereCount,
+                     flags, returnValues)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
 
 } // namespace ddraw

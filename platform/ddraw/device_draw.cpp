@@ -8,29 +8,37 @@
 #include "viewport.h"
 
 #include <platform/d3dx.h>
+#include <platform/debug_channel.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace ddraw {
 
+using platform::DebugCall;
+using platform::DebugChannel;
+
 // ---- Drawing ----------------------------------------------------------------------------------
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD vertexCount, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::DrawPrimitive", type, vertexFormat, vertices,
+                         vertexCount);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
-    return Append(type, vertexFormat, vertices, vertexCount, nullptr, 0);
+        return call.Result(hr);
+    return call.Result(Append(type, vertexFormat, vertices, vertexCount, nullptr, 0));
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD vertexCount,
                                      LPWORD indices, DWORD indexCount, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::DrawIndexedPrimitive", type, vertexFormat, vertices,
+                         vertexCount, indices, indexCount);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!indices && indexCount)
-        return DDERR_INVALIDPARAMS;
-    return Append(type, vertexFormat, vertices, vertexCount, indices, indexCount);
+        return call.Failed(DDERR_INVALIDPARAMS);
+    return call.Result(Append(type, vertexFormat, vertices, vertexCount, indices, indexCount));
 }
 
 HRESULT Device::Append(D3DPRIMITIVETYPE type, DWORD vertexFormat, const void* vertices, DWORD vertexCount,
@@ -310,13 +318,14 @@ void Device::Flush()
 
 HRESULT Device::Begin(D3DPRIMITIVETYPE type, DWORD vertexFormat, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::Begin", type, vertexFormat);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (immediate_)
-        return D3DERR_INBEGIN;
+        return call.Failed(D3DERR_INBEGIN);
     VertexLayout layout;
     if (!Layout(vertexFormat, layout))
-        return D3DERR_INVALIDVERTEXFORMAT;
+        return call.Failed(D3DERR_INVALIDVERTEXFORMAT);
     immediate_ = true;
     immediateType_ = type;
     immediateFormat_ = vertexFormat;
@@ -328,24 +337,27 @@ HRESULT Device::Begin(D3DPRIMITIVETYPE type, DWORD vertexFormat, DWORD)
 
 HRESULT Device::BeginIndexed(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD vertexCount, DWORD flags)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::BeginIndexed", type, vertexFormat, vertices,
+                         vertexCount, flags);
     if (!vertices)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     const HRESULT hr = Begin(type, vertexFormat, flags);
     if (SUCCEEDED(hr)) {
         immediateVertices_ = static_cast<const unsigned char*>(vertices);
         immediateVertexCount_ = vertexCount;
     }
-    return hr;
+    return call.Result(hr);
 }
 
 HRESULT Device::Vertex(LPVOID vertex)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::Vertex", vertex);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!immediate_ || immediateVertices_)
-        return D3DERR_NOTINBEGIN;
+        return call.Failed(D3DERR_NOTINBEGIN);
     if (!vertex)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     VertexLayout layout;
     Layout(immediateFormat_, layout);
     const auto* bytes = static_cast<const unsigned char*>(vertex);
@@ -355,20 +367,22 @@ HRESULT Device::Vertex(LPVOID vertex)
 
 HRESULT Device::Index(WORD index)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::Index", index);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!immediate_ || !immediateVertices_)
-        return D3DERR_NOTINBEGIN;
+        return call.Failed(D3DERR_NOTINBEGIN);
     immediateIndices_.push_back(index);
     return D3D_OK;
 }
 
 HRESULT Device::End(DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::End");
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!immediate_)
-        return D3DERR_NOTINBEGIN;
+        return call.Failed(D3DERR_NOTINBEGIN);
     immediate_ = false;
     if (immediateVertices_)
         return Append(immediateType_, immediateFormat_, immediateVertices_, immediateVertexCount_,

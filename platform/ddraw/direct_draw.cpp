@@ -7,6 +7,7 @@
 #include "viewport.h"
 
 #include <platform/ddraw_test.h>
+#include <platform/debug_channel.h>
 
 #include <SDL.h>
 
@@ -15,6 +16,9 @@
 #include <cstring>
 
 namespace ddraw {
+
+using platform::DebugCall;
+using platform::DebugChannel;
 
 namespace {
 
@@ -77,8 +81,9 @@ DirectDraw::~DirectDraw()
 
 HRESULT DirectDraw::QueryInterface(REFIID riid, void** object)
 {
+    const DebugCall call(DebugChannel::ddraw, "IUnknown::QueryInterface", riid, object);
     if (!object)
-        return E_POINTER;
+        return call.Failed(E_POINTER);
     *object = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDirectDraw)
         *object = static_cast<IDirectDraw*>(this);
@@ -87,7 +92,7 @@ HRESULT DirectDraw::QueryInterface(REFIID riid, void** object)
     else if (riid == IID_IDirect3D3)
         *object = static_cast<IDirect3D3*>(this);
     else
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     AddRef();
     return S_OK;
 }
@@ -116,18 +121,20 @@ DisplayMode DirectDraw::Mode() const
 
 HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC2 desc)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetDisplayMode", desc);
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *desc = ModeDescription(Mode());
     return DD_OK;
 }
 
 HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::SetDisplayMode", width, height, bitsPerPixel);
     if (bitsPerPixel != 16 && bitsPerPixel != 32)
-        return DDERR_INVALIDMODE;
+        return call.Failed(DDERR_INVALIDMODE);
     if (std::find(kModes.begin(), kModes.end(), std::pair{width, height}) == kModes.end())
-        return DDERR_INVALIDMODE;
+        return call.Failed(DDERR_INVALIDMODE);
     // As on the platform, a mode change loses the surfaces made for the old mode.
     if (modeSet_ && (mode_.width != width || mode_.height != height || mode_.bitsPerPixel != bitsPerPixel))
         LoseSurfaces();
@@ -138,7 +145,8 @@ HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel
 
 HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel)
 {
-    return SetDisplayMode(width, height, bitsPerPixel, 0, 0);
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::SetDisplayMode", width, height, bitsPerPixel);
+    return call.Result(SetDisplayMode(width, height, bitsPerPixel, 0, 0));
 }
 
 HRESULT DirectDraw::RestoreDisplayMode()
@@ -149,8 +157,9 @@ HRESULT DirectDraw::RestoreDisplayMode()
 
 HRESULT DirectDraw::EnumDisplayModes(DWORD, LPDDSURFACEDESC2, LPVOID context, LPDDENUMMODESCALLBACK2 callback)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::EnumDisplayModes", context, callback);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     for (DWORD bits : {16u, 32u})
         for (auto [w, h] : kModes) {
             DDSURFACEDESC2 d = ModeDescription(DisplayMode{w, h, bits});
@@ -185,11 +194,12 @@ void DirectDraw::Uncover(SDL_Window* window)
 
 HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::SetCooperativeLevel", window, flags);
     SDL_Window* previous = Exclusive() ? SdlWindowOf(window_) : nullptr;
     if (flags & DDSCL_EXCLUSIVE) {
         SDL_Window* w = SdlWindowOf(window);
         if (!(flags & DDSCL_FULLSCREEN) || !w)
-            return DDERR_INVALIDPARAMS;
+            return call.Failed(DDERR_INVALIDPARAMS);
         if (previous != w) {
             if (previous)
                 Uncover(previous);
@@ -201,7 +211,7 @@ HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags)
             Uncover(previous);
         modeSet_ = false;
     } else {
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     }
     window_ = window;
     cooperativeFlags_ = flags;
@@ -214,14 +224,15 @@ HRESULT DirectDraw::TestCooperativeLevel() { return CooperativeLevelSet() ? DD_O
 
 HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE4* surface, IUnknown* outer)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::CreateSurface", desc, surface, outer);
     if (!desc || !surface || outer)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *surface = nullptr;
     Surface* made = nullptr;
     const HRESULT hr = Surface::Create(*this, *desc, &made);
     if (SUCCEEDED(hr))
         *surface = made;
-    return hr;
+    return call.Result(hr);
 }
 
 void DirectDraw::Unregister(Surface* surface)
@@ -247,17 +258,19 @@ void DirectDraw::LoseSurfaces()
         s->MarkLost();
 }
 
-HRESULT DirectDraw::EnumSurfaces(DWORD, LPDDSURFACEDESC2, LPVOID, LPDDENUMSURFACESCALLBACK2)
+HRESULT DirectDraw::EnumSurfaces(DWORD flags, LPDDSURFACEDESC2 desc, LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
 {
-    return DDERR_UNSUPPORTED;
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::EnumSurfaces", flags, desc, context, callback)
+        .Unimplemented(DDERR_UNSUPPORTED);
 }
 
 // ---- Direct3D ---------------------------------------------------------------------------------
 
 HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID context)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::EnumDevices", callback, context);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     D3DDEVICEDESC hardware = DeviceCapabilities();
     D3DDEVICEDESC emulation{};
     emulation.dwSize = sizeof(D3DDEVICEDESC);
@@ -271,44 +284,48 @@ HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID contex
 HRESULT DirectDraw::CreateDevice(REFCLSID deviceGuid, LPDIRECTDRAWSURFACE4 renderTarget, LPDIRECT3DDEVICE3* device,
                                  IUnknown* outer)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::CreateDevice", deviceGuid, renderTarget, device, outer);
     if (!device || outer)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *device = nullptr;
     if (!SameGuid(deviceGuid))
-        return D3DERR_INVALID_DEVICE;
+        return call.Failed(D3DERR_INVALID_DEVICE);
     Surface* target = Surface::From(renderTarget);
     if (!target)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!target->CanRender() || !(target->Caps() & DDSCAPS_3DDEVICE))
-        return DDERR_INVALIDCAPS;
+        return call.Failed(DDERR_INVALIDCAPS);
     if (target->Lost())
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     *device = new Device(gl_, static_cast<IDirect3D3*>(this), *target);
     return D3D_OK;
 }
 
 HRESULT DirectDraw::CreateViewport(LPDIRECT3DVIEWPORT3* viewport, IUnknown* outer)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::CreateViewport", viewport, outer);
     if (!viewport || outer)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *viewport = new Viewport();
     return D3D_OK;
 }
 
 HRESULT DirectDraw::CreateMaterial(LPDIRECT3DMATERIAL3* material, IUnknown* outer)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::CreateMaterial", material, outer);
     if (!material || outer)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *material = new Material();
     return D3D_OK;
 }
 
 HRESULT DirectDraw::EnumZBufferFormats(REFCLSID deviceGuid, LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::EnumZBufferFormats", deviceGuid, callback, context);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!SameGuid(deviceGuid))
-        return D3DERR_INVALID_DEVICE;
+        return call.Failed(D3DERR_INVALID_DEVICE);
     for (Format f : ZBufferFormats()) {
         DDPIXELFORMAT pf = Info(f).pixelFormat;
         if (callback(&pf, context) == DDENUMRET_CANCEL)
@@ -322,38 +339,133 @@ HRESULT DirectDraw::EvictManagedTextures() { return D3D_OK; }
 // ---- Parts of the interfaces this system has no use for ---------------------------------------
 
 HRESULT DirectDraw::Compact() { return DD_OK; }
-HRESULT DirectDraw::CreateClipper(DWORD, LPDIRECTDRAWCLIPPER*, IUnknown*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::CreatePalette(DWORD, LPPALETTEENTRY, LPDIRECTDRAWPALETTE*, IUnknown*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC, LPDIRECTDRAWSURFACE*, IUnknown*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE4, LPDIRECTDRAWSURFACE4*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::EnumDisplayModes(DWORD, LPDDSURFACEDESC, LPVOID, LPDDENUMMODESCALLBACK) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::EnumSurfaces(DWORD, LPDDSURFACEDESC, LPVOID, LPDDENUMSURFACESCALLBACK) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::CreateClipper", flags, clipper, outer)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT DirectDraw::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette, IUnknown* outer)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::CreatePalette", flags, entries, palette, outer)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface, IUnknown* outer)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::CreateSurface", desc, surface, outer)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE source, LPDIRECTDRAWSURFACE* copy)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::DuplicateSurface", source, copy);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::DuplicateSurface", source, copy).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE4 source, LPDIRECTDRAWSURFACE4* copy)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::DuplicateSurface", source, copy);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::DuplicateSurface", source, copy).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::EnumDisplayModes(DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMMODESCALLBACK callback)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::EnumDisplayModes", flags, desc, context, callback)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT DirectDraw::EnumSurfaces(DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMSURFACESCALLBACK callback)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::EnumSurfaces", flags, desc, context, callback)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
 HRESULT DirectDraw::FlipToGDISurface() { return DD_OK; }
-HRESULT DirectDraw::GetCaps(LPDDCAPS, LPDDCAPS) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetFourCCCodes(LPDWORD, LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE4*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetCaps(LPDDCAPS driverCaps, LPDDCAPS helCaps)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetCaps", driverCaps, helCaps);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetCaps", driverCaps, helCaps).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC desc)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetDisplayMode", desc);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetDisplayMode", desc).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::GetFourCCCodes(LPDWORD count, LPDWORD codes)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetFourCCCodes", count, codes);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetFourCCCodes", count, codes).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE* surface)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetGDISurface", surface);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetGDISurface", surface).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE4* surface)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetGDISurface", surface);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetGDISurface", surface).Unimplemented(DDERR_UNSUPPORTED));
+}
 HRESULT DirectDraw::GetMonitorFrequency(LPDWORD frequency)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetMonitorFrequency", frequency);
     if (!frequency)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *frequency = kRefreshRate;
     return DD_OK;
 }
-HRESULT DirectDraw::GetScanLine(LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetVerticalBlankStatus(BOOL*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::Initialize(GUID*) { return MAKE_DDHRESULT(5); } // DDERR_ALREADYINITIALIZED
-HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE) { return DD_OK; }
-HRESULT DirectDraw::GetAvailableVidMem(LPDDSCAPS2, LPDWORD, LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetSurfaceFromDC(HDC, LPDIRECTDRAWSURFACE4*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::CreateLight(LPDIRECT3DLIGHT*, IUnknown*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::FindDevice(LPD3DFINDDEVICESEARCH, LPD3DFINDDEVICERESULT) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::CreateVertexBuffer(LPD3DVERTEXBUFFERDESC, LPDIRECT3DVERTEXBUFFER*, DWORD, IUnknown*)
+HRESULT DirectDraw::GetScanLine(LPDWORD line)
 {
-    return DDERR_UNSUPPORTED;
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetScanLine", line);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetScanLine", line).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::GetVerticalBlankStatus(BOOL* inBlank)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::GetVerticalBlankStatus", inBlank)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT DirectDraw::Initialize(GUID* driver)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::Initialize", driver);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::Initialize", driver).Unimplemented(MAKE_DDHRESULT(5)));
+}
+HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE) { return DD_OK; }
+HRESULT DirectDraw::GetAvailableVidMem(LPDDSCAPS2 caps, LPDWORD total, LPDWORD free)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::GetAvailableVidMem", caps, total, free)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT DirectDraw::GetSurfaceFromDC(HDC dc, LPDIRECTDRAWSURFACE4* surface)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetSurfaceFromDC", dc, surface);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetSurfaceFromDC", dc, surface).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER identifier, DWORD flags)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::GetDeviceIdentifier", identifier, flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT DirectDraw::CreateLight(LPDIRECT3DLIGHT* light, IUnknown* outer)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::CreateLight", light, outer);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirect3D3::CreateLight", light, outer).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::FindDevice(LPD3DFINDDEVICESEARCH search, LPD3DFINDDEVICERESULT result)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::FindDevice", search, result);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirect3D3::FindDevice", search, result).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT DirectDraw::CreateVertexBuffer(LPD3DVERTEXBUFFERDESC desc, LPDIRECT3DVERTEXBUFFER* buffer, DWORD flags,
+                                       IUnknown* outer)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirect3D3::CreateVertexBuffer", desc, buffer, flags, outer)
+        .Unimplemented(DDERR_UNSUPPORTED);
 }
 
 } // namespace ddraw

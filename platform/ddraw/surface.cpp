@@ -2,10 +2,15 @@
 
 #include "direct_draw.h"
 
+#include <platform/debug_channel.h>
+
 #include <algorithm>
 #include <cstring>
 
 namespace ddraw {
+
+using platform::DebugCall;
+using platform::DebugChannel;
 
 namespace {
 
@@ -299,15 +304,16 @@ GLuint Surface::RenderFramebuffer()
 
 HRESULT Surface::QueryInterface(REFIID riid, void** object)
 {
+    const DebugCall call(DebugChannel::ddraw, "IUnknown::QueryInterface", riid, object);
     if (!object)
-        return E_POINTER;
+        return call.Failed(E_POINTER);
     *object = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDirectDrawSurface4)
         *object = static_cast<IDirectDrawSurface4*>(this);
     else if (riid == IID_IDirect3DTexture2 && (Caps() & DDSCAPS_TEXTURE))
         *object = static_cast<IDirect3DTexture2*>(this);
     else
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     AddRef();
     return S_OK;
 }
@@ -326,13 +332,14 @@ ULONG Surface::Release()
 
 HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE4 surface)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::AddAttachedSurface", surface);
     Surface* z = From(surface);
     if (!z)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!z->IsDepth() || !CanRender())
-        return DDERR_CANNOTATTACHSURFACE;
+        return call.Failed(DDERR_CANNOTATTACHSURFACE);
     if (zSurface_)
-        return DDERR_SURFACEALREADYATTACHED;
+        return call.Failed(DDERR_SURFACEALREADYATTACHED);
     gl_->FlushPendingDraws();
     z->AddRef();
     zSurface_ = z;
@@ -341,9 +348,10 @@ HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE4 surface)
 
 HRESULT Surface::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE4 surface)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::DeleteAttachedSurface", surface);
     Surface* z = surface ? From(surface) : zSurface_;
     if (!z || z != zSurface_)
-        return DDERR_SURFACENOTATTACHED;
+        return call.Failed(DDERR_SURFACENOTATTACHED);
     gl_->FlushPendingDraws();
     zSurface_ = nullptr;
     z->Release();
@@ -354,8 +362,9 @@ HRESULT Surface::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE4 surface)
 
 HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE4* surface)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetAttachedSurface", caps, surface);
     if (!caps || !surface)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *surface = nullptr;
     auto matches = [caps](const Surface* s) {
         return (s->Caps() & caps->dwCaps) == caps->dwCaps &&
@@ -370,7 +379,7 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE4* surfa
     if (!found && zSurface_ && matches(zSurface_))
         found = zSurface_;
     if (!found)
-        return DDERR_NOTFOUND;
+        return call.Failed(DDERR_NOTFOUND);
     found->AddRef();
     *surface = found;
     return DD_OK;
@@ -378,8 +387,9 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE4* surfa
 
 HRESULT Surface::EnumAttachedSurfaces(LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::EnumAttachedSurfaces", context, callback);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     std::vector<Surface*> all = attached_;
     if (zSurface_)
         all.push_back(zSurface_);
@@ -418,24 +428,27 @@ DDSURFACEDESC2 Surface::Description() const
 
 HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetSurfaceDesc", desc);
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *desc = Description();
     return DD_OK;
 }
 
 HRESULT Surface::GetPixelFormat(LPDDPIXELFORMAT format)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetPixelFormat", format);
     if (!format)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *format = desc_.ddpfPixelFormat;
     return DD_OK;
 }
 
 HRESULT Surface::GetCaps(LPDDSCAPS2 caps)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetCaps", caps);
     if (!caps)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *caps = desc_.ddsCaps;
     return DD_OK;
 }
@@ -444,19 +457,20 @@ HRESULT Surface::GetCaps(LPDDSCAPS2 caps)
 
 HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::Lock", rect, desc, flags);
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (lost_)
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     if (IsPrimary() || IsDepth())
-        return DDERR_UNSUPPORTED;
+        return call.Failed(DDERR_UNSUPPORTED);
     if (locked_)
-        return DDERR_SURFACEBUSY;
+        return call.Failed(DDERR_SURFACEBUSY);
     RECT r = rect ? *rect : WholeRect(*this);
     if (!ValidRect(r, Width(), Height()))
-        return DDERR_INVALIDRECT;
+        return call.Failed(DDERR_INVALIDRECT);
     if (IsCompressed(format_) && rect && (r.left % 4 || r.top % 4))
-        return DDERR_INVALIDRECT;
+        return call.Failed(DDERR_INVALIDRECT);
     // Draws still gathered in a device's batch land first, then the pixels are read back.
     gl_->FlushPendingDraws();
     if (gpuNewer_)
@@ -476,8 +490,9 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
 
 HRESULT Surface::Unlock(LPRECT)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::Unlock");
     if (!locked_)
-        return DDERR_NOTLOCKED;
+        return call.Failed(DDERR_NOTLOCKED);
     locked_ = false;
     if (!(lockFlags_ & DDLOCK_READONLY))
         Upload();
@@ -499,26 +514,27 @@ HRESULT Surface::Restore()
 HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE4 sourceInterface, LPRECT sourceRect, DWORD flags,
                      LPDDBLTFX)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::Blt", destRect, sourceInterface, sourceRect, flags);
     if (flags & ~(DDBLT_WAIT | 0x00000004 /* DDBLT_ASYNC */))
-        return DDERR_UNSUPPORTED;
+        return call.Failed(DDERR_UNSUPPORTED);
     Surface* source = From(sourceInterface);
     if (!source || !source->CanRender())
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (lost_ || source->lost_)
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     const RECT from = sourceRect ? *sourceRect : WholeRect(*source);
     if (!ValidRect(from, source->Width(), source->Height()))
-        return DDERR_INVALIDRECT;
+        return call.Failed(DDERR_INVALIDRECT);
     if (IsPrimary()) {
         if (!owner_)
-            return DDERR_SURFACELOST;
-        return owner_->Present(*source, from, destRect);
+            return call.Failed(DDERR_SURFACELOST);
+        return call.Result(owner_->Present(*source, from, destRect));
     }
     if (!CanRender() || source == this)
-        return DDERR_UNSUPPORTED;
+        return call.Failed(DDERR_UNSUPPORTED);
     const RECT to = destRect ? *destRect : WholeRect(*this);
     if (!ValidRect(to, Width(), Height()))
-        return DDERR_INVALIDRECT;
+        return call.Failed(DDERR_INVALIDRECT);
 
     gl_->MakeCurrent();
     gl_->FlushPendingDraws();
@@ -542,57 +558,182 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE4 sourceInterface, LPRE
 
 HRESULT Surface::Flip(LPDIRECTDRAWSURFACE4, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::Flip");
     if (!IsPrimary() || attached_.empty())
-        return DDERR_NOTFLIPPABLE;
+        return call.Failed(DDERR_NOTFLIPPABLE);
     if (lost_ || attached_.front()->lost_)
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     if (!owner_)
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     Surface& back = *attached_.front();
-    return owner_->Present(back, WholeRect(back), nullptr);
+    return call.Result(owner_->Present(back, WholeRect(back), nullptr));
 }
 
 HRESULT Surface::GetDDInterface(LPVOID* directDraw)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetDDInterface", directDraw);
     if (!directDraw)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!owner_)
-        return DDERR_INVALIDOBJECT;
-    return owner_->QueryInterface(IID_IDirectDraw, directDraw);
+        return call.Failed(DDERR_INVALIDOBJECT);
+    return call.Result(owner_->QueryInterface(IID_IDirectDraw, directDraw));
 }
 
 // ---- Parts of the interface this system has no use for ----------------------------------------
 
-HRESULT Surface::AddOverlayDirtyRect(LPRECT) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::BltBatch(LPDDBLTBATCH, DWORD, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::BltFast(DWORD, DWORD, LPDIRECTDRAWSURFACE4, LPRECT, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::EnumOverlayZOrders(DWORD, LPVOID, LPDDENUMSURFACESCALLBACK2) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::AddOverlayDirtyRect(LPRECT rect)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::AddOverlayDirtyRect", rect)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::BltBatch(LPDDBLTBATCH batch, DWORD count, DWORD flags)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::BltBatch", batch, count, flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE4 source, LPRECT sourceRect, DWORD flags)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::BltFast", x, y, source, sourceRect, flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::EnumOverlayZOrders(DWORD flags, LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::EnumOverlayZOrders", flags, context, callback);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::EnumOverlayZOrders", flags, context, callback)
+            .Unimplemented(DDERR_UNSUPPORTED));
+}
 HRESULT Surface::GetBltStatus(DWORD) { return DD_OK; }
-HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER*) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetColorKey(DWORD, LPDDCOLORKEY) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetDC(HDC*) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER* clipper)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetClipper", clipper);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetClipper", clipper).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT Surface::GetColorKey(DWORD flags, LPDDCOLORKEY key)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetColorKey", flags, key)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::GetDC(HDC* dc)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetDC", dc);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetDC", dc).Unimplemented(DDERR_UNSUPPORTED));
+}
 HRESULT Surface::GetFlipStatus(DWORD) { return DD_OK; }
-HRESULT Surface::GetOverlayPosition(LPLONG, LPLONG) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE*) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::Initialize(LPDIRECTDRAW, LPDDSURFACEDESC2) { return MAKE_DDHRESULT(5); } // DDERR_ALREADYINITIALIZED
-HRESULT Surface::ReleaseDC(HDC) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetColorKey(DWORD, LPDDCOLORKEY) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetOverlayPosition(LONG, LONG) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::UpdateOverlay(LPRECT, LPDIRECTDRAWSURFACE4, LPRECT, DWORD, LPDDOVERLAYFX) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::UpdateOverlayDisplay(DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::UpdateOverlayZOrder(DWORD, LPDIRECTDRAWSURFACE4) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetOverlayPosition(LPLONG x, LPLONG y)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetOverlayPosition", x, y)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetPalette", palette);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetPalette", palette).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT Surface::Initialize(LPDIRECTDRAW directDraw, LPDDSURFACEDESC2 desc)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::Initialize", directDraw, desc)
+        .Unimplemented(MAKE_DDHRESULT(5));
+}
+HRESULT Surface::ReleaseDC(HDC dc)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::ReleaseDC", dc);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::ReleaseDC", dc).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER clipper)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::SetClipper", clipper);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetClipper", clipper).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetColorKey", flags, key)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::SetOverlayPosition(LONG x, LONG y)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetOverlayPosition", x, y)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::SetPalette", palette);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetPalette", palette).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT Surface::UpdateOverlay(LPRECT sourceRect, LPDIRECTDRAWSURFACE4 dest, LPRECT destRect, DWORD flags,
+                               LPDDOVERLAYFX effects)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::UpdateOverlay", sourceRect, dest, destRect, flags,
+                         effects);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::UpdateOverlay", sourceRect, dest, destRect, flags, effects)
+            .Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT Surface::UpdateOverlayDisplay(DWORD flags)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::UpdateOverlayDisplay", flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::UpdateOverlayZOrder(DWORD flags, LPDIRECTDRAWSURFACE4 reference)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::UpdateOverlayZOrder", flags, reference)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
 HRESULT Surface::PageLock(DWORD) { return DD_OK; }
 HRESULT Surface::PageUnlock(DWORD) { return DD_OK; }
-HRESULT Surface::SetSurfaceDesc(LPDDSURFACEDESC2, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetPrivateData(REFGUID, LPVOID, DWORD, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetPrivateData(REFGUID, LPVOID, LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::FreePrivateData(REFGUID) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetUniquenessValue(LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::ChangeUniquenessValue() { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2, LPD3DTEXTUREHANDLE) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::PaletteChanged(DWORD, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::Load(LPDIRECT3DTEXTURE2) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::SetSurfaceDesc(LPDDSURFACEDESC2 desc, DWORD flags)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetSurfaceDesc", desc, flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::SetPrivateData(REFGUID tag, LPVOID data, DWORD size, DWORD flags)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetPrivateData", tag, data, size, flags)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::GetPrivateData(REFGUID tag, LPVOID data, LPDWORD size)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetPrivateData", tag, data, size)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::FreePrivateData(REFGUID tag)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::FreePrivateData", tag);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::FreePrivateData", tag).Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT Surface::GetUniquenessValue(LPDWORD value)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetUniquenessValue", value)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::ChangeUniquenessValue()
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::ChangeUniquenessValue");
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::ChangeUniquenessValue").Unimplemented(DDERR_UNSUPPORTED));
+}
+HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirect3DTexture2::GetHandle", device, handle)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::PaletteChanged(DWORD start, DWORD count)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirect3DTexture2::PaletteChanged", start, count)
+        .Unimplemented(DDERR_UNSUPPORTED);
+}
+HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source)
+{
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DTexture2::Load", source);
+    return call.Result(
+        DebugCall(DebugChannel::ddraw, "IDirect3DTexture2::Load", source).Unimplemented(DDERR_UNSUPPORTED));
+}
 
 } // namespace ddraw

@@ -1,6 +1,7 @@
 #include "window_events.h"
 #include "window_table.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 #include <platform/win32_sdl.h>
 
@@ -124,10 +125,11 @@ void ApplyScreenSaverFlag()
 
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "SystemParametersInfoA", action, uiParam, pvParam);
     switch (action) {
     case SPI_GETSCREENSAVEACTIVE:
         if (pvParam == nullptr) {
-            SetLastError(ERROR_INVALID_PARAMETER);
+            SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
             return FALSE;
         }
         *static_cast<BOOL*>(pvParam) = win32::screenSaverAllowed ? TRUE : FALSE;
@@ -137,7 +139,7 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT)
         win32::ApplyScreenSaverFlag();
         return TRUE;
     default:
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return FALSE;
     }
 }

@@ -2,6 +2,7 @@
 #include "window_events.h"
 #include "window_table.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 #include <platform/win32_sdl.h>
 
@@ -66,9 +67,10 @@ std::string FoldedName(const char* name)
 
 std::shared_ptr<Window> OwnWindow(HWND handle)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "OwnWindow", handle);
     auto window = FindWindow(handle);
     if (!window || window->threadId != GetCurrentThreadId()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return nullptr;
     }
     return window;
@@ -331,19 +333,21 @@ SDL_Window* Win32SdlWindow(HWND hwnd)
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "CreateWindowExA", exStyle, className, windowName,
+                                   style, x, y, width, height, parent, menu, instance, parameter);
     WNDCLASSA windowClass;
     std::string canonicalClass;
     if (!win32::LookupClass(className, &windowClass, &canonicalClass)) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        SetLastError(call.Failed(ERROR_CANNOT_FIND_WND_CLASS));
         return nullptr;
     }
     const bool child = (style & WS_CHILD) != 0;
     if (child && parent == nullptr) {
-        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        SetLastError(call.Failed(ERROR_TLW_WITH_WSCHILD));
         return nullptr;
     }
     if (!win32::StartVideo()) {
-        SetLastError(ERROR_NOT_SUPPORTED);
+        SetLastError(call.Failed(ERROR_NOT_SUPPORTED));
         return nullptr;
     }
     win32::EnsureMessageQueue();
@@ -357,7 +361,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SDL_Window* sdl = SDL_CreateWindow(windowName ? windowName : "", child ? 0 : sdlX, child ? 0 : sdlY, w, h,
                                        win32::SdlFlags(style, exStyle));
     if (sdl == nullptr) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        SetLastError(call.Failed(ERROR_NOT_ENOUGH_MEMORY));
         return nullptr;
     }
     win32::NoteSdlNativeDisplay(sdl);
@@ -378,7 +382,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         if (parentNative == 0 || window->nativeWindow == 0 ||
             !win32::ReparentNativeWindow(win32::NativeDisplay(), window->nativeWindow, parentNative, sdlX, sdlY)) {
             SDL_DestroyWindow(sdl);
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
             return nullptr;
         }
     }
@@ -494,9 +498,10 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL SetPropA(HWND handle, LPCSTR name, HANDLE data)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "SetPropA", handle, name, data);
     auto window = win32::FindWindow(handle);
     if (!window || name == nullptr) {
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     std::lock_guard guard(win32::WindowLock());
@@ -516,8 +521,9 @@ HANDLE GetPropA(HWND handle, LPCSTR name)
 
 BOOL GetClientRect(HWND handle, LPRECT rect)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetClientRect", handle, rect);
     if (rect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return FALSE;
     }
     int w = 0;
@@ -526,7 +532,7 @@ BOOL GetClientRect(HWND handle, LPRECT rect)
         SDL_GetWindowSize(window->sdl, &w, &h);
     } else if (!win32::StartVideo() ||
                !win32::NativeClientSize(win32::NativeDisplay(), reinterpret_cast<std::uintptr_t>(handle), &w, &h)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     *rect = RECT{0, 0, w, h};
@@ -535,8 +541,9 @@ BOOL GetClientRect(HWND handle, LPRECT rect)
 
 BOOL GetWindowRect(HWND handle, LPRECT rect)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetWindowRect", handle, rect);
     if (rect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return FALSE;
     }
     auto window = win32::FindWindow(handle);
@@ -557,12 +564,12 @@ BOOL GetWindowRect(HWND handle, LPRECT rect)
         return TRUE;
     }
     if (!win32::StartVideo()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     unsigned long native = window ? window->nativeWindow : reinterpret_cast<std::uintptr_t>(handle);
     if (!win32::NativeWindowRect(win32::NativeDisplay(), native, rect)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     return TRUE;
@@ -621,11 +628,12 @@ HGDIOBJ GetStockObject(int object)
 
 BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "PostMessageA", handle, message, wParam, lParam);
     if (handle == nullptr)
         return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
     auto window = win32::FindWindow(handle);
     if (!window || !win32::PostToThread(window->threadId, handle, message, wParam, lParam)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     return TRUE;

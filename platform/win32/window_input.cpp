@@ -3,6 +3,7 @@
 #include "window_events.h"
 #include "window_table.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <SDL.h>
@@ -253,8 +254,9 @@ void ApplyCursorVisibility()
 
 BOOL GetCursorPos(POINT* point)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetCursorPos", point);
     if (point == nullptr || !win32::StartVideo()) {
-        SetLastError(point ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(point ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER));
         return FALSE;
     }
     int x = 0;
@@ -274,8 +276,9 @@ int ShowCursor(BOOL show)
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR name)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "LoadCursorA", name);
     if (name != IDC_ARROW) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        SetLastError(call.Failed(ERROR_RESOURCE_NAME_NOT_FOUND));
         return nullptr;
     }
     return win32::ArrowCursor;
