@@ -10,6 +10,7 @@
 #include <platform/debug_channel.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace ddraw {
@@ -22,12 +23,66 @@ namespace {
 constexpr size_t kVertexStreamBytes = 4 << 20;
 constexpr size_t kIndexStreamBytes = 1 << 20;
 
-DWORD FloatBits(float f)
-{
-    DWORD d;
-    std::memcpy(&d, &f, sizeof d);
-    return d;
-}
+constexpr DWORD FloatBits(float f) { return std::bit_cast<DWORD>(f); }
+
+// The documented Direct3D 6 defaults of the states that do not start at 0. The Z state depends on
+// whether the render target has a Z surface, and the stage states that differ between stages
+// are set per stage.
+struct RenderStateDefault {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+};
+constexpr RenderStateDefault kRenderStateDefaults[] = {
+    {D3DRENDERSTATE_TEXTUREADDRESS, D3DTADDRESS_WRAP},
+    {D3DRENDERSTATE_TEXTUREPERSPECTIVE, TRUE},
+    {D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID},
+    {D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD},
+    {D3DRENDERSTATE_ROP2, 13}, // R2_COPYPEN
+    {D3DRENDERSTATE_PLANEMASK, 0xFFFFFFFF},
+    {D3DRENDERSTATE_ZWRITEENABLE, TRUE},
+    {D3DRENDERSTATE_LASTPIXEL, TRUE},
+    {D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST},
+    {D3DRENDERSTATE_TEXTUREMIN, D3DFILTER_NEAREST},
+    {D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE},
+    {D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO},
+    {D3DRENDERSTATE_TEXTUREMAPBLEND, D3DTBLEND_MODULATE},
+    {D3DRENDERSTATE_CULLMODE, D3DCULL_CCW},
+    {D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL},
+    {D3DRENDERSTATE_ALPHAFUNC, D3DCMP_ALWAYS},
+    {D3DRENDERSTATE_FOGTABLEEND, FloatBits(1.0f)},
+    {D3DRENDERSTATE_FOGTABLEDENSITY, FloatBits(1.0f)},
+    {D3DRENDERSTATE_TEXTUREADDRESSU, D3DTADDRESS_WRAP},
+    {D3DRENDERSTATE_TEXTUREADDRESSV, D3DTADDRESS_WRAP},
+    {D3DRENDERSTATE_ANISOTROPY, 1},
+    {D3DRENDERSTATE_STENCILFAIL, D3DSTENCILOP_KEEP},
+    {D3DRENDERSTATE_STENCILZFAIL, D3DSTENCILOP_KEEP},
+    {D3DRENDERSTATE_STENCILPASS, D3DSTENCILOP_KEEP},
+    {D3DRENDERSTATE_STENCILFUNC, D3DCMP_ALWAYS},
+    {D3DRENDERSTATE_STENCILMASK, 0xFFFFFFFF},
+    {D3DRENDERSTATE_STENCILWRITEMASK, 0xFFFFFFFF},
+    {D3DRENDERSTATE_TEXTUREFACTOR, 0xFFFFFFFF},
+};
+
+struct StageStateDefault {
+    D3DTEXTURESTAGESTATETYPE type;
+    DWORD value;
+};
+constexpr StageStateDefault kStageStateDefaults[] = {
+    {D3DTSS_COLORARG1, D3DTA_TEXTURE},   {D3DTSS_COLORARG2, D3DTA_CURRENT},  {D3DTSS_ALPHAARG1, D3DTA_TEXTURE},
+    {D3DTSS_ALPHAARG2, D3DTA_CURRENT},   {D3DTSS_ADDRESS, D3DTADDRESS_WRAP}, {D3DTSS_ADDRESSU, D3DTADDRESS_WRAP},
+    {D3DTSS_ADDRESSV, D3DTADDRESS_WRAP}, {D3DTSS_MAGFILTER, D3DTFG_POINT},   {D3DTSS_MINFILTER, D3DTFN_POINT},
+    {D3DTSS_MIPFILTER, D3DTFP_NONE},     {D3DTSS_MAXANISOTROPY, 1},
+};
+
+struct LightStateDefault {
+    D3DLIGHTSTATETYPE state;
+    DWORD value;
+};
+constexpr LightStateDefault kLightStateDefaults[] = {
+    {D3DLIGHTSTATE_COLORMODEL, D3DCOLOR_RGB}, {D3DLIGHTSTATE_FOGMODE, D3DFOG_NONE},
+    {D3DLIGHTSTATE_FOGEND, FloatBits(1.0f)},  {D3DLIGHTSTATE_FOGDENSITY, FloatBits(1.0f)},
+    {D3DLIGHTSTATE_COLORVERTEX, TRUE},
+};
 
 D3DMATRIX Identity()
 {
@@ -57,61 +112,25 @@ Device::Device(std::shared_ptr<GlContext> gl, IDirect3D3* direct3D, Surface& ren
     target_->AddRef();
 
     std::fill(std::begin(renderStates_), std::end(renderStates_), 0);
-    auto rs = [this](D3DRENDERSTATETYPE s, DWORD v) { renderStates_[s] = v; };
-    rs(D3DRENDERSTATE_TEXTUREADDRESS, D3DTADDRESS_WRAP);
-    rs(D3DRENDERSTATE_TEXTUREPERSPECTIVE, TRUE);
-    rs(D3DRENDERSTATE_ZENABLE, target_->ZSurface() ? D3DZB_TRUE : D3DZB_FALSE);
-    rs(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
-    rs(D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD);
-    rs(D3DRENDERSTATE_ROP2, 13); // R2_COPYPEN
-    rs(D3DRENDERSTATE_PLANEMASK, 0xFFFFFFFF);
-    rs(D3DRENDERSTATE_ZWRITEENABLE, TRUE);
-    rs(D3DRENDERSTATE_LASTPIXEL, TRUE);
-    rs(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST);
-    rs(D3DRENDERSTATE_TEXTUREMIN, D3DFILTER_NEAREST);
-    rs(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-    rs(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
-    rs(D3DRENDERSTATE_TEXTUREMAPBLEND, D3DTBLEND_MODULATE);
-    rs(D3DRENDERSTATE_CULLMODE, D3DCULL_CCW);
-    rs(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
-    rs(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_ALWAYS);
-    rs(D3DRENDERSTATE_FOGTABLEEND, FloatBits(1.0f));
-    rs(D3DRENDERSTATE_FOGTABLEDENSITY, FloatBits(1.0f));
-    rs(D3DRENDERSTATE_TEXTUREADDRESSU, D3DTADDRESS_WRAP);
-    rs(D3DRENDERSTATE_TEXTUREADDRESSV, D3DTADDRESS_WRAP);
-    rs(D3DRENDERSTATE_ANISOTROPY, 1);
-    rs(D3DRENDERSTATE_STENCILFAIL, D3DSTENCILOP_KEEP);
-    rs(D3DRENDERSTATE_STENCILZFAIL, D3DSTENCILOP_KEEP);
-    rs(D3DRENDERSTATE_STENCILPASS, D3DSTENCILOP_KEEP);
-    rs(D3DRENDERSTATE_STENCILFUNC, D3DCMP_ALWAYS);
-    rs(D3DRENDERSTATE_STENCILMASK, 0xFFFFFFFF);
-    rs(D3DRENDERSTATE_STENCILWRITEMASK, 0xFFFFFFFF);
-    rs(D3DRENDERSTATE_TEXTUREFACTOR, 0xFFFFFFFF);
+    for (const RenderStateDefault& d : kRenderStateDefaults)
+        renderStates_[d.state] = d.value;
+    renderStates_[D3DRENDERSTATE_ZENABLE] = target_->ZSurface() ? D3DZB_TRUE : D3DZB_FALSE;
 
     for (int i = 0; i < kStages; ++i) {
         DWORD* s = stageStates_[i];
-        std::fill(s, s + 24, 0);
+        std::fill(s, s + kStageStateCount, 0);
+        for (const StageStateDefault& d : kStageStateDefaults)
+            s[d.type] = d.value;
+        // Only the first stage modulates; each stage reads its own coordinate set.
         s[D3DTSS_COLOROP] = i == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-        s[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_COLORARG2] = D3DTA_CURRENT;
         s[D3DTSS_ALPHAOP] = i == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-        s[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
         s[D3DTSS_TEXCOORDINDEX] = DWORD(i);
-        s[D3DTSS_ADDRESS] = s[D3DTSS_ADDRESSU] = s[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
-        s[D3DTSS_MAGFILTER] = D3DTFG_POINT;
-        s[D3DTSS_MINFILTER] = D3DTFN_POINT;
-        s[D3DTSS_MIPFILTER] = D3DTFP_NONE;
-        s[D3DTSS_MAXANISOTROPY] = 1;
         samplerDirty_[i] = true;
     }
 
     std::fill(std::begin(lightStates_), std::end(lightStates_), 0);
-    lightStates_[D3DLIGHTSTATE_COLORMODEL] = D3DCOLOR_RGB;
-    lightStates_[D3DLIGHTSTATE_FOGMODE] = D3DFOG_NONE;
-    lightStates_[D3DLIGHTSTATE_FOGEND] = FloatBits(1.0f);
-    lightStates_[D3DLIGHTSTATE_FOGDENSITY] = FloatBits(1.0f);
-    lightStates_[D3DLIGHTSTATE_COLORVERTEX] = TRUE;
+    for (const LightStateDefault& d : kLightStateDefaults)
+        lightStates_[d.state] = d.value;
 
     world_ = view_ = projection_ = Identity();
     glGenSamplers(kStages, samplers_);
@@ -427,8 +446,7 @@ HRESULT Device::Clear(Viewport& viewport, DWORD count, const D3DRECT* rects, DWO
     if (!mask || !count)
         return D3D_OK;
 
-    gl_->MakeCurrent();
-    gl_->FlushPendingDraws();
+    GlScope scope(*gl_);
     ApplyState();
     float c[4];
     ColorToFloats(color, c);
@@ -472,7 +490,7 @@ HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value)
     const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetRenderState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
         return call.Result(hr);
-    if (!value || state == 0 || state >= 256)
+    if (!value || state == 0 || state >= kRenderStateCount)
         return call.Failed(DDERR_INVALIDPARAMS);
     *value = renderStates_[state];
     return D3D_OK;
@@ -483,7 +501,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
     const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetRenderState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
         return call.Result(hr);
-    if (state == 0 || state >= 256)
+    if (state == 0 || state >= kRenderStateCount)
         return call.Failed(DDERR_INVALIDPARAMS);
     if (renderStates_[state] != value) {
         Flush();
@@ -498,7 +516,7 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetTextureStageState", stage, type, value);
     if (HRESULT hr = Usable(); FAILED(hr))
         return call.Result(hr);
-    if (!value || stage >= kStages || type == 0 || type > D3DTSS_BUMPENVLOFFSET)
+    if (!value || stage >= kStages || type == 0 || type >= kStageStateCount)
         return call.Failed(DDERR_INVALIDPARAMS);
     *value = stageStates_[stage][type];
     return D3D_OK;
@@ -509,7 +527,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetTextureStageState", stage, type, value);
     if (HRESULT hr = Usable(); FAILED(hr))
         return call.Result(hr);
-    if (stage >= kStages || type == 0 || type > D3DTSS_BUMPENVLOFFSET)
+    if (stage >= kStages || type == 0 || type >= kStageStateCount)
         return call.Failed(DDERR_INVALIDPARAMS);
     DWORD* s = stageStates_[stage];
     const bool changes = type == D3DTSS_ADDRESS ? (s[D3DTSS_ADDRESSU] != value || s[D3DTSS_ADDRESSV] != value)
@@ -531,7 +549,7 @@ HRESULT Device::GetLightState(D3DLIGHTSTATETYPE state, LPDWORD value)
     const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetLightState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
         return call.Result(hr);
-    if (!value || state == 0 || state > D3DLIGHTSTATE_COLORVERTEX)
+    if (!value || state == 0 || state >= kLightStateCount)
         return call.Failed(DDERR_INVALIDPARAMS);
     *value = lightStates_[state];
     return D3D_OK;
@@ -542,7 +560,7 @@ HRESULT Device::SetLightState(D3DLIGHTSTATETYPE state, DWORD value)
     const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetLightState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
         return call.Result(hr);
-    if (state == 0 || state > D3DLIGHTSTATE_COLORVERTEX)
+    if (state == 0 || state >= kLightStateCount)
         return call.Failed(DDERR_INVALIDPARAMS);
     lightStates_[state] = value; // no lighting happens, so nothing is drawn differently
     return D3D_OK;

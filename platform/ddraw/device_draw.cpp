@@ -2,6 +2,7 @@
 // states, and the batch drawn with one GL call.
 #include "device.h"
 
+#include "formats.h"
 #include "gl_state.h"
 #include "surface.h"
 #include "vertex_format.h"
@@ -144,30 +145,6 @@ ProgramKey Device::Key() const
     return key;
 }
 
-void Device::ApplySampler(int stage)
-{
-    const DWORD* s = stageStates_[stage];
-    const GLuint sampler = samplers_[stage];
-    const bool linearMin = s[D3DTSS_MINFILTER] != D3DTFN_POINT;
-    GLenum minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
-    if (s[D3DTSS_MIPFILTER] == D3DTFP_POINT)
-        minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    else if (s[D3DTSS_MIPFILTER] == D3DTFP_LINEAR)
-        minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, s[D3DTSS_MAGFILTER] == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(Wrap(s[D3DTSS_ADDRESSU])));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(Wrap(s[D3DTSS_ADDRESSV])));
-    float border[4];
-    ColorToFloats(s[D3DTSS_BORDERCOLOR], border);
-    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
-    float bias;
-    std::memcpy(&bias, &s[D3DTSS_MIPMAPLODBIAS], sizeof bias);
-    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
-    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, float(s[D3DTSS_MAXMIPLEVEL]));
-    samplerDirty_[stage] = false;
-}
-
 void Device::ApplyState()
 {
     // The program also depends on the vertex format of the batch.
@@ -199,7 +176,8 @@ void Device::ApplyState()
             src = D3DBLEND_INVSRCALPHA;
             dst = D3DBLEND_SRCALPHA;
         }
-        glBlendFunc(BlendFactor(src), BlendFactor(dst));
+        const bool targetAlpha = Info(target_->PixelFormatKind()).alpha;
+        glBlendFunc(BlendFactor(src, targetAlpha), BlendFactor(dst, targetAlpha));
     } else {
         glDisable(GL_BLEND);
     }
@@ -248,11 +226,11 @@ void Device::ApplyState()
         glUniform1f(program_->alphaReference, float(rs[D3DRENDERSTATE_ALPHAREF] & 0xFF));
     }
     for (int i = 0; i < kStages; ++i) {
-        if (samplerDirty_[i])
-            ApplySampler(i);
-        glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, textures_[i] ? textures_[i]->Texture() : 0);
-        glBindSampler(GLuint(i), samplers_[i]);
+        if (samplerDirty_[i]) {
+            SetSamplerState(samplers_[i], stageStates_[i]);
+            samplerDirty_[i] = false;
+        }
+        BindStageTexture(i, textures_[i] ? textures_[i]->Texture() : 0, samplers_[i]);
     }
     glActiveTexture(GL_TEXTURE0);
     stateDirty_ = false;

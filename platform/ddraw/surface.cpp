@@ -14,9 +14,6 @@ using platform::DebugChannel;
 
 namespace {
 
-// Texture unit used for uploads, so that the device's stage bindings stay as they are.
-constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
-
 bool ValidRect(const RECT& r, DWORD width, DWORD height)
 {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && DWORD(r.right) <= width &&
@@ -38,12 +35,6 @@ unsigned MaxLevels(DWORD width, DWORD height)
 
 } // namespace
 
-SharedTexture::~SharedTexture()
-{
-    if (id)
-        glDeleteTextures(1, &id);
-}
-
 Surface::Surface(DirectDraw& owner, const DDSURFACEDESC2& desc, Format format)
     : owner_(&owner), gl_(owner.Gl()), desc_(desc), format_(format)
 {
@@ -58,11 +49,9 @@ Surface::~Surface()
         child->Release();
     if (zSurface_)
         zSurface_->Release();
+    // The GL objects go with the context current; the framebuffer and texture members go last.
     gl_->MakeCurrent();
-    if (framebuffer_)
-        glDeleteFramebuffers(1, &framebuffer_);
-    if (renderbuffer_)
-        glDeleteRenderbuffers(1, &renderbuffer_);
+    DeleteRenderbuffer(renderbuffer_);
 }
 
 Surface* Surface::From(IDirectDrawSurface4* surface) { return dynamic_cast<Surface*>(surface); }
@@ -187,14 +176,10 @@ HRESULT Surface::Create(DirectDraw& owner, const DDSURFACEDESC2& in, Surface** o
 
 HRESULT Surface::Allocate(std::shared_ptr<SharedTexture> texture, int level)
 {
-    gl_->MakeCurrent();
-    const FormatInfo& info = Info(format_);
+    GlScope scope(*gl_);
     if (ddraw::IsDepth(format_)) {
-        glGenRenderbuffers(1, &renderbuffer_);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, info.glInternal, GLsizei(Width()), GLsizei(Height()));
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        return glGetError() == GL_NO_ERROR ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
+        renderbuffer_ = MakeDepthRenderbuffer(Info(format_).glInternal, GLsizei(Width()), GLsizei(Height()));
+        return renderbuffer_ ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
     }
     pitch_ = RowPitch(format_, Width());
     pixels_.assign(static_cast<size_t>(pitch_) * RowCount(format_, Height()), 0);
@@ -202,102 +187,18 @@ HRESULT Surface::Allocate(std::shared_ptr<SharedTexture> texture, int level)
         texture = std::make_shared<SharedTexture>();
     texture_ = std::move(texture);
     level_ = level;
-
-    glActiveTexture(kUploadUnit);
-    if (!texture_->id) {
-        glGenTextures(1, &texture_->id);
-        glBindTexture(GL_TEXTURE_2D, texture_->id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture_->levels - 1);
-        // Formats without alpha read alpha 1, whatever the fourth byte of their memory holds.
-        if (!info.alpha)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, texture_->id);
-    }
-    if (IsCompressed(format_) && gl_->HasS3tc()) {
-        const GLenum internal = format_ == Format::Dxt1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-                                : format_ == Format::Dxt3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
-                                                          : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-        glCompressedTexImage2D(GL_TEXTURE_2D, level, internal, GLsizei(Width()), GLsizei(Height()), 0,
-                               GLsizei(pixels_.size()), pixels_.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, GLsizei(Width()), GLsizei(Height()), 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, nullptr);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    return glGetError() == GL_NO_ERROR ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
+    return AllocateTextureLevel(*texture_, Level(), gl_->HasS3tc()) ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
 }
 
-void Surface::Upload()
+TextureLevel Surface::Level() const
 {
-    gl_->MakeCurrent();
-    gl_->FlushPendingDraws();
-    glActiveTexture(kUploadUnit);
-    glBindTexture(GL_TEXTURE_2D, texture_->id);
-    const FormatInfo& info = Info(format_);
-    const auto w = GLsizei(Width()), h = GLsizei(Height());
-    if (IsCompressed(format_)) {
-        if (gl_->HasS3tc()) {
-            const GLenum internal = format_ == Format::Dxt1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-                                    : format_ == Format::Dxt3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
-                                                              : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-            glCompressedTexSubImage2D(GL_TEXTURE_2D, level_, 0, 0, w, h, internal, GLsizei(pixels_.size()),
-                                      pixels_.data());
-        } else {
-            std::vector<BYTE> bgra(static_cast<size_t>(w) * h * 4);
-            DecodeDxt(format_, pixels_.data(), Width(), Height(), bgra.data());
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glTexSubImage2D(GL_TEXTURE_2D, level_, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
-        }
-    } else {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch_ / info.bytesPerPixel));
-        glTexSubImage2D(GL_TEXTURE_2D, level_, 0, 0, w, h, info.glFormat, info.glType, pixels_.data());
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    gpuNewer_ = false;
-}
-
-void Surface::ReadBack()
-{
-    gl_->MakeCurrent();
-    gl_->FlushPendingDraws();
-    const FormatInfo& info = Info(format_);
-    const GLuint read = gl_->ScratchFramebuffer(0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->id, level_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch_ / info.bytesPerPixel));
-    glReadPixels(0, 0, GLsizei(Width()), GLsizei(Height()), info.glFormat, info.glType, pixels_.data());
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    gl_->InvalidateDeviceState();
-    gpuNewer_ = false;
+    return TextureLevel{format_, level_, GLsizei(Width()), GLsizei(Height()), pitch_, pixels_.data(), pixels_.size()};
 }
 
 GLuint Surface::RenderFramebuffer()
 {
-    if (!framebuffer_) {
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->id, level_);
-    }
-    const GLuint depth = zSurface_ ? zSurface_->renderbuffer_ : 0;
-    if (depth != framebufferDepth_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        const bool stencil = zSurface_ && zSurface_->format_ == Format::Z24S8;
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, depth);
-        framebufferDepth_ = depth;
-    }
-    return framebuffer_;
+    const bool stencil = zSurface_ && zSurface_->format_ == Format::Z24S8;
+    return framebuffer_.For(texture_->id, level_, zSurface_ ? zSurface_->renderbuffer_ : 0, stencil);
 }
 
 // ---- IUnknown ---------------------------------------------------------------------------------
@@ -340,7 +241,7 @@ HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE4 surface)
         return call.Failed(DDERR_CANNOTATTACHSURFACE);
     if (zSurface_)
         return call.Failed(DDERR_SURFACEALREADYATTACHED);
-    gl_->FlushPendingDraws();
+    GlScope scope(*gl_);
     z->AddRef();
     zSurface_ = z;
     return DD_OK;
@@ -352,11 +253,10 @@ HRESULT Surface::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE4 surface)
     Surface* z = surface ? From(surface) : zSurface_;
     if (!z || z != zSurface_)
         return call.Failed(DDERR_SURFACENOTATTACHED);
-    gl_->FlushPendingDraws();
+    GlScope scope(*gl_);
     zSurface_ = nullptr;
     z->Release();
-    // The renderbuffer's name may come back for another Z surface: attach afresh next time.
-    framebufferDepth_ = GLuint(-1);
+    framebuffer_.ForgetDepth();
     return DD_OK;
 }
 
@@ -472,9 +372,12 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
     if (IsCompressed(format_) && rect && (r.left % 4 || r.top % 4))
         return call.Failed(DDERR_INVALIDRECT);
     // Draws still gathered in a device's batch land first, then the pixels are read back.
-    gl_->FlushPendingDraws();
-    if (gpuNewer_)
-        ReadBack();
+    GlScope scope(*gl_);
+    if (gpuNewer_) {
+        ReadTextureLevel(gl_->ScratchFramebuffer(0), *texture_, Level(), pixels_.data());
+        scope.ChangesDeviceState();
+        gpuNewer_ = false;
+    }
     *desc = Description();
     desc->dwFlags |= DDSD_LPSURFACE;
     size_t offset;
@@ -494,8 +397,11 @@ HRESULT Surface::Unlock(LPRECT)
     if (!locked_)
         return call.Failed(DDERR_NOTLOCKED);
     locked_ = false;
-    if (!(lockFlags_ & DDLOCK_READONLY))
-        Upload();
+    if (!(lockFlags_ & DDLOCK_READONLY)) {
+        GlScope scope(*gl_);
+        UploadTextureLevel(*texture_, Level(), gl_->HasS3tc());
+        gpuNewer_ = false;
+    }
     return DD_OK;
 }
 
@@ -536,22 +442,10 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE4 sourceInterface, LPRE
     if (!ValidRect(to, Width(), Height()))
         return call.Failed(DDERR_INVALIDRECT);
 
-    gl_->MakeCurrent();
-    gl_->FlushPendingDraws();
-    const GLuint read = gl_->ScratchFramebuffer(0), draw = gl_->ScratchFramebuffer(1);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source->Texture(),
-                           source->level_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Texture(), level_);
-    glDisable(GL_SCISSOR_TEST);
-    // Rows are stored top row first, so both rectangles keep their orientation as they are.
-    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_->InvalidateDeviceState();
+    GlScope scope(*gl_);
+    BlitTextureLevel(gl_->ScratchFramebuffer(0), gl_->ScratchFramebuffer(1), source->Texture(), source->level_, from,
+                     Texture(), level_, to);
+    scope.ChangesDeviceState();
     gpuNewer_ = true;
     return DD_OK;
 }
