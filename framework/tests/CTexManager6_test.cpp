@@ -3,11 +3,14 @@
 
 #include <framework/CTexManager6.h>
 #include <framework/FontImage.h>
+#include <framework/MipLevels.h>
 
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 namespace {
@@ -227,14 +230,29 @@ TEST(ConvertPixel, WidensNarrowChannelsAndLeavesAMissingAlphaAtZero)
     EXPECT_EQ(out, 0x00F8FCF8u);
 }
 
-TEST(FormatNames, NameTheElevenFormatsAndNothingElse)
+// A format's name spells its layout: its channels' widths fill the format's bytes (R5G5B5 leaves
+// its top bit unused), and white in that format has exactly the bits of the channels it names
+// (all but X) set.
+TEST(FormatNames, SpellEachKnownFormatsLayoutAndNothingElse)
 {
-    const char* names[] = {"A4R4G4B4", "R5G6B5",   "B5G6R5",   "R5G5B5",   "A1R5G5B5", "R8G8B8",
-                           "B8G8R8",   "X8R8G8B8", "X8B8G8R8", "A8R8G8B8", "A8B8G8R8"};
-    for (int i = 0; i < 11; ++i) {
+    std::set<std::string> names;
+    for (int value = TEXFMT_A4R4G4B4; value <= TEXFMT_A8B8G8R8; ++value) {
+        const auto format = TexFormat(value);
         std::string name;
-        EXPECT_TRUE(CTexManager6::GetFormatName(name, TexFormat(i + 1)));
-        EXPECT_EQ(name, names[i]);
+        ASSERT_TRUE(CTexManager6::GetFormatName(name, format)) << value;
+        int bits = 0;
+        int colourBits = 0;
+        for (std::size_t i = 0; i + 1 < name.size(); i += 2) {
+            bits += name[i + 1] - '0';
+            colourBits += name[i] == 'X' ? 0 : name[i + 1] - '0';
+        }
+        EXPECT_LE(bits, 8 * CTexManager6::BytesPerPixel(format)) << name;
+        EXPECT_GT(bits, 8 * CTexManager6::BytesPerPixel(format) - 8) << name;
+        const std::uint32_t white = 0xFFFFFFFF;
+        std::uint32_t converted = 0;
+        CTexManager6::ConvertPixel(&white, TEXFMT_A8R8G8B8, &converted, format);
+        EXPECT_EQ(std::popcount(converted), colourBits) << name;
+        EXPECT_TRUE(names.insert(name).second) << name;
     }
     for (int value : {0, 12, -1}) {
         std::string name = "kept";
@@ -248,12 +266,12 @@ TEST(FormatNames, NameTheElevenFormatsAndNothingElse)
 
 TEST(MipLevelCount, HalvesUntilBothSidesAreTwoOrLess)
 {
-    EXPECT_EQ(CTexManager6::MipLevelCount(256, 256), 7u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(512, 256), 8u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(4, 4), 1u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(2, 2), 0u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(1, 64), 5u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(100, 60), 6u);
+    EXPECT_EQ(MipLevelCount(256, 256), 7u);
+    EXPECT_EQ(MipLevelCount(512, 256), 8u);
+    EXPECT_EQ(MipLevelCount(4, 4), 1u);
+    EXPECT_EQ(MipLevelCount(2, 2), 0u);
+    EXPECT_EQ(MipLevelCount(1, 64), 5u);
+    EXPECT_EQ(MipLevelCount(100, 60), 6u);
 }
 
 struct CapsCase {
@@ -519,6 +537,139 @@ TEST_F(TexManagerTest, APictureLargerThanAnyTextureDamagedInItsHeaderOrOfAnother
     EXPECT_NE(Load(MakeBmp(4096, 1, grey), 200), nullptr);
     EXPECT_EQ(Load(MakeBmp(4097, 1, grey), 200), nullptr);
     EXPECT_EQ(directDraw.requests.size(), 1u);
+}
+
+// ---- Pictures the checks let through to DevIL -----------------------------------------------------
+
+struct AcceptedCase {
+    const char* what;
+    Bytes file;
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* out) { *out << c.what; }
+
+class AcceptedPictureTest : public TexManagerTest, public ::testing::WithParamInterface<AcceptedCase> {};
+
+// Red above blue, in every picture below.
+TEST_P(AcceptedPictureTest, DecodesWithItsColoursInPlace)
+{
+    Init({kA8R8G8B8});
+    TextureRecord* record = Load(GetParam().file, TEXFMT_A8R8G8B8);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->width, 16);
+    EXPECT_EQ(record->height, 16);
+    FakeSurface* surface = Fake(record->surface);
+    ExpectNear(surface->Pixel(3, 2), kRed, 8, "top");
+    ExpectNear(surface->Pixel(12, 13), kBlue, 8, "bottom");
+}
+
+int RedOverBlueIndex(int, int y) { return y < 8 ? 0 : 1; }
+
+// A DDS file changed at a 32-bit field of its header.
+Bytes WithField(Bytes file, std::size_t offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        file[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    return file;
+}
+
+// A DDS file whose pixels are given again for each of its six cube faces.
+Bytes CubeMap(const Bytes& face)
+{
+    Bytes file = WithField(WithField(face, 108, 0x1008), 112, 0xFE00);  // complex; every face
+    for (int i = 1; i < 6; ++i) {
+        file.insert(file.end(), face.begin() + 128, face.end());
+    }
+    return file;
+}
+
+constexpr std::uint32_t kDdsFlags = 8, kDdsDepth = 24, kDdsFormatFlags = 80, kDdsFourCC = 84;
+constexpr std::uint32_t kDdsdDepth = 0x800000;
+
+// A volume DDS of the slices, each holding the pixels of the flat file.
+Bytes Volume(const Bytes& flat, std::uint32_t slices)
+{
+    Bytes file =
+        WithField(WithField(WithField(flat, 112, 0x200000), kDdsDepth, slices), kDdsFlags, 0x100F | kDdsdDepth);
+    for (std::uint32_t i = 1; i < slices; ++i) {
+        file.insert(file.end(), flat.begin() + 128, flat.end());
+    }
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DevILReadsThem, AcceptedPictureTest,
+    ::testing::Values(
+        AcceptedCase{"8-bit BMP with 2 of 256 colours", MakePalettedBmp(16, 16, 8, {kRed, kBlue}, RedOverBlueIndex)},
+        AcceptedCase{"4-bit BMP with 3 of 16 colours",
+                     MakePalettedBmp(16, 16, 4, {kRed, 0xFF00FF00u, kBlue}, [](int, int y) { return y < 8 ? 0 : 2; })},
+        AcceptedCase{"8-bit BMP with the 12-byte header",
+                     MakePalettedBmp(16, 16, 8, {kRed, kBlue}, RedOverBlueIndex, true)},
+        AcceptedCase{"4-bit BMP with the 12-byte header",
+                     MakePalettedBmp(16, 16, 4, {kRed, kBlue}, RedOverBlueIndex, true)},
+        AcceptedCase{"24-bit BMP with the 12-byte header", MakeCoreBmp(16, 16, RedOverBlue(16))},
+        AcceptedCase{
+            "DDS stating its depth",
+            WithField(WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsFlags, 0x100F | kDdsdDepth), kDdsDepth, 1)},
+        AcceptedCase{"DDS with only its size and pixel format flags",
+                     WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsFlags, 0x1006)},
+        AcceptedCase{"cube map DDS", CubeMap(MakeDds(16, 16, RedOverBlue(16)))},
+        AcceptedCase{"volume DDS of two slices", Volume(MakeDds(16, 16, RedOverBlue(16)), 2)}));
+
+// Each accepted kind damaged where its header states what it holds is still refused.
+TEST_F(TexManagerTest, DamagedPicturesOfTheAcceptedKindsAreNotDecoded)
+{
+    Init({kA8R8G8B8});
+    const Bytes shortPalette = MakePalettedBmp(16, 16, 8, {kRed, kBlue}, RedOverBlueIndex);
+    Bytes cubeMissingAFace = CubeMap(MakeDds(16, 16, RedOverBlue(16)));
+    cubeMissingAFace.resize(cubeMissingAFace.size() - 16 * 16 * 4);
+    Bytes volumeMissingASlice = Volume(MakeDds(16, 16, RedOverBlue(16)), 2);
+    volumeMissingASlice = WithField(volumeMissingASlice, kDdsDepth, 3);
+    const Bytes files[] = {
+        WithField(shortPalette, 10, std::uint32_t(shortPalette.size() + 1)),  // pixels beyond the end
+        WithField(shortPalette, 46, 300),                                     // more colours than 8 bits index
+        [] {
+            Bytes cut = MakePalettedBmp(16, 16, 4, {kRed, kBlue}, RedOverBlueIndex, true);
+            cut.resize(cut.size() - 8);  // rows cut short
+            return cut;
+        }(),
+        cubeMissingAFace,
+        volumeMissingASlice,
+        WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsDepth, 2),  // depth without being a volume
+        WithField(WithField(MakeDxt3(16, 16, RedOverBlue(16)), kDdsFlags, 0x81007), 20, 16 * 16 * 4 + 16),
+    };
+    for (const Bytes& file : files) {
+        EXPECT_EQ(Load(file, TEXFMT_A8R8G8B8), nullptr);
+    }
+    EXPECT_TRUE(directDraw.requests.empty());
+}
+
+TEST_F(TexManagerTest, DecodesALuminanceDdsAsGrey)
+{
+    Init({kA8R8G8B8});
+    Bytes file = MakeDds(16, 16, RedOverBlue(16));
+    file.resize(128);
+    file = WithField(WithField(WithField(file, kDdsFormatFlags, DDPF_LUMINANCE), 88, 8), 20, 16);  // 8 bits, pitch 16
+    for (std::size_t mask = 92; mask <= 104; mask += 4) {
+        file = WithField(file, mask, mask == 92 ? 0xFF : 0);
+    }
+    for (int i = 0; i < 16 * 16; ++i) {
+        file.push_back(i < 16 * 8 ? 200 : 50);
+    }
+    TextureRecord* record = Load(file, TEXFMT_A8R8G8B8);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Fake(record->surface)->Pixel(3, 2), 0xFFC8C8C8u);
+    EXPECT_EQ(Fake(record->surface)->Pixel(3, 13), 0xFF323232u);
+}
+
+// 3Dc holds two channels of a normal map; DevIL decodes it.
+TEST_F(TexManagerTest, DecodesA3DcDds)
+{
+    Init({kA8R8G8B8});
+    EXPECT_NE(
+        Load(WithField(MakeDxt3(16, 16, RedOverBlue(16)), kDdsFourCC, MAKEFOURCC('A', 'T', 'I', '2')), TEXFMT_A8R8G8B8),
+        nullptr);
 }
 
 TEST_F(TexManagerTest, AChoiceNoFormatFitsDecodesAndMakesNothing)

@@ -134,7 +134,8 @@ HRESULT Surface::Create(DirectDraw& owner, const DDSURFACEDESC2& in, Surface** o
     if (!(caps & (DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY)))
         desc.ddsCaps.dwCaps |= DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
 
-    // Mip chains: as many levels as asked for (all the way to 1x1 when no count is given).
+    // Mip chains: as many levels as asked for (all the way to 1x1 when no count is given); a count
+    // of 0, which the texture manager asks for at 2 x 2 and below, makes the top level alone.
     unsigned levels = 1;
     if ((caps & DDSCAPS_MIPMAP) && (caps & DDSCAPS_COMPLEX) && !ddraw::IsDepth(format)) {
         levels = (desc.dwFlags & DDSD_MIPMAPCOUNT) ? std::max<DWORD>(1, desc.dwMipMapCount)
