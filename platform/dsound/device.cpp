@@ -1,5 +1,6 @@
 #include "device.h"
 
+#include "fault_hook.h"
 #include "primary_buffer.h"
 #include "sound_buffer.h"
 
@@ -47,6 +48,12 @@ HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buf
         return call.Failed(DSERR_INVALIDPARAM);
     DSBUFFERDESC full{};
     std::memcpy(&full, desc, desc->dwSize);
+    if (full.dwFlags & DSBCAPS_PRIMARYBUFFER) {
+        const HRESULT fault = InjectedFault((full.dwFlags & DSBCAPS_CTRL3D) ? DSoundTestCall::CreatePrimary3DBuffer
+                                                                            : DSoundTestCall::CreatePrimaryBuffer);
+        if (FAILED(fault))
+            return call.Failed(fault, "as the test asked");
+    }
 
     if (full.dwFlags & DSBCAPS_PRIMARYBUFFER) {
         if (full.dwBufferBytes != 0 || full.lpwfxFormat)
@@ -85,6 +92,8 @@ HRESULT Device::SetCooperativeLevel(HWND, DWORD level)
     const DebugCall call(DebugChannel::dsound, "IDirectSound::SetCooperativeLevel", level);
     if (level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY)
         return call.Failed(DSERR_INVALIDPARAM);
+    if (const HRESULT fault = InjectedFault(DSoundTestCall::SetCooperativeLevel); FAILED(fault))
+        return call.Failed(fault, "as the test asked");
     std::lock_guard controls(output->controls);
     output->cooperativeLevel = level;
     return DS_OK;

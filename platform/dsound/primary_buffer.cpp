@@ -1,5 +1,6 @@
 #include "primary_buffer.h"
 
+#include "fault_hook.h"
 #include "wave_format.h"
 
 #include <platform/debug_channel.h>
@@ -100,6 +101,8 @@ HRESULT PrimaryBuffer::SetFormat(LPCWAVEFORMATEX format)
         return call.Failed(DSERR_INVALIDPARAM);
     if (!IsPlayablePcm(*format))
         return call.Failed(DSERR_BADFORMAT);
+    if (const HRESULT fault = InjectedFault(DSoundTestCall::SetPrimaryFormat); FAILED(fault))
+        return call.Failed(fault, "as the test asked");
     std::lock_guard controls(output->controls);
     if (output->cooperativeLevel < DSSCL_PRIORITY)
         return call.Failed(DSERR_PRIOLEVELNEEDED);
