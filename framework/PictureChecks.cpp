@@ -3,7 +3,6 @@
 #include <framework/PictureChecks.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -142,8 +141,12 @@ bool DdsHoldsItsLevels(const BYTE* data, std::uint32_t size, std::uint32_t width
     }
     const std::uint32_t caps = Read32(data + 108);
     const std::uint32_t caps2 = Read32(data + 112);
-    const std::uint32_t faces =
-        (caps & kCapsComplex) && (caps2 & kCaps2Cubemap) ? std::uint32_t(std::popcount(caps2 & kCaps2CubemapFaces)) : 1;
+    // DevIL numbers the faces it reads by their place among all six: a cube map must have them all.
+    const bool cubeMap = (caps & kCapsComplex) && (caps2 & kCaps2Cubemap);
+    if (cubeMap && (caps2 & kCaps2CubemapFaces) != kCaps2CubemapFaces) {
+        return false;
+    }
+    const std::uint32_t faces = cubeMap ? 6 : 1;
     // DevIL sizes a flat picture by the depth it states too: only a volume may state more than 1.
     const std::uint32_t statedDepth = std::max<std::uint32_t>(Read32(data + 24), 1);
     if (statedDepth > 1 && !(caps2 & kCaps2Volume)) {
@@ -153,7 +156,7 @@ bool DdsHoldsItsLevels(const BYTE* data, std::uint32_t size, std::uint32_t width
     // DevIL's buffers: the stated pitch or linear size, and the decoded picture, which a volume may
     // not make larger than the largest flat one.
     const std::uint32_t statedBytes = Read32(data + 20);
-    if (faces == 0 || statedBytes > size ||
+    if (statedBytes > size ||
         std::uint64_t(width) * height * depth > std::uint64_t(kMaxPictureSide) * kMaxPictureSide) {
         return false;
     }

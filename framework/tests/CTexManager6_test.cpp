@@ -635,6 +635,8 @@ TEST_F(TexManagerTest, DamagedPicturesOfTheAcceptedKindsAreNotDecoded)
             return cut;
         }(),
         cubeMissingAFace,
+        WithField(CubeMap(MakeDds(16, 16, RedOverBlue(16))), 112, 0xBE00),  // five faces named
+        WithField(CubeMap(MakeDds(16, 16, RedOverBlue(16))), 112, 0x2200),  // one face, not the first: DevIL crashed
         volumeMissingASlice,
         WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsDepth, 2),  // depth without being a volume
         WithField(WithField(MakeDxt3(16, 16, RedOverBlue(16)), kDdsFlags, 0x81007), 20, 16 * 16 * 4 + 16),
