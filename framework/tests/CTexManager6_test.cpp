@@ -114,33 +114,37 @@ const std::vector<DDPIXELFORMAT> kUnknownFirst = {
 INSTANTIATE_TEST_SUITE_P(
     Tables, ChooseFormatTest,
     ::testing::Values(
-        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest alpha", {kX8R8G8B8, kA8R8G8B8}, 200, 1},
-        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest opaque", {kX8R8G8B8, kA8R8G8B8}, 100, 0},
-        ChoiceCase{"largest opaque", kMixed, 100, 2}, ChoiceCase{"smallest opaque", kMixed, 101, 0},
-        ChoiceCase{"opaque of 4 bytes", kMixed, 102, 2}, ChoiceCase{"opaque of 3 bytes", kMixed, 103, 1},
-        ChoiceCase{"opaque of 2 bytes", kMixed, 104, 0}, ChoiceCase{"largest alpha", kMixed, 200, 4},
-        ChoiceCase{"smallest alpha", kMixed, 201, 3}, ChoiceCase{"alpha of 4 bytes", kMixed, 202, 4},
-        ChoiceCase{"alpha of 2 bytes", kMixed, 203, 3}, ChoiceCase{"exact", kMixed, TEXFMT_A4R4G4B4, 3},
+        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest alpha", {kX8R8G8B8, kA8R8G8B8}, TEXCHOICE_LARGEST_ALPHA, 1},
+        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest opaque", {kX8R8G8B8, kA8R8G8B8}, TEXCHOICE_LARGEST_OPAQUE, 0},
+        ChoiceCase{"largest opaque", kMixed, TEXCHOICE_LARGEST_OPAQUE, 2},
+        ChoiceCase{"smallest opaque", kMixed, TEXCHOICE_SMALLEST_OPAQUE, 0},
+        ChoiceCase{"opaque of 4 bytes", kMixed, TEXCHOICE_OPAQUE_32, 2},
+        ChoiceCase{"opaque of 3 bytes", kMixed, TEXCHOICE_OPAQUE_24, 1},
+        ChoiceCase{"opaque of 2 bytes", kMixed, TEXCHOICE_OPAQUE_16, 0},
+        ChoiceCase{"largest alpha", kMixed, TEXCHOICE_LARGEST_ALPHA, 4},
+        ChoiceCase{"smallest alpha", kMixed, TEXCHOICE_SMALLEST_ALPHA, 3},
+        ChoiceCase{"alpha of 4 bytes", kMixed, TEXCHOICE_ALPHA_32, 4},
+        ChoiceCase{"alpha of 2 bytes", kMixed, TEXCHOICE_ALPHA_16, 3}, ChoiceCase{"exact", kMixed, TEXFMT_A4R4G4B4, 3},
         ChoiceCase{"exact, not offered", kMixed, TEXFMT_B8G8R8, -1},
         ChoiceCase{"duplicates: exact", kDuplicates, TEXFMT_R5G6B5, 0},
-        ChoiceCase{"duplicates: largest opaque", kDuplicates, 100, 4},
-        ChoiceCase{"duplicates: smallest opaque", kDuplicates, 101, 0},
-        ChoiceCase{"duplicates: opaque of 2 bytes", kDuplicates, 104, 0},
-        ChoiceCase{"duplicates: largest alpha", kDuplicates, 200, 1},
-        ChoiceCase{"duplicates: smallest alpha", kDuplicates, 201, 1},
-        ChoiceCase{"duplicates: alpha of 4 bytes", kDuplicates, 202, 1},
-        ChoiceCase{"only A1R5G5B5 has alpha: largest", kOnlyA1, 200, 2},
-        ChoiceCase{"only A1R5G5B5 has alpha: smallest", kOnlyA1, 201, 2},
-        ChoiceCase{"only A1R5G5B5 has alpha: of 2 bytes", kOnlyA1, 203, 2},
-        ChoiceCase{"only A1R5G5B5 has alpha: of 4 bytes", kOnlyA1, 202, -1},
-        ChoiceCase{"only A1R5G5B5 has alpha: opaque of 3 bytes", kOnlyA1, 103, -1},
-        ChoiceCase{"unknown entries: smallest opaque", kUnknownFirst, 101, 3},
-        ChoiceCase{"unknown entries: largest opaque", kUnknownFirst, 100, 4},
-        ChoiceCase{"unknown entries: smallest alpha", kUnknownFirst, 201, -1},
-        ChoiceCase{"unknown entries: largest alpha", kUnknownFirst, 200, -1},
+        ChoiceCase{"duplicates: largest opaque", kDuplicates, TEXCHOICE_LARGEST_OPAQUE, 4},
+        ChoiceCase{"duplicates: smallest opaque", kDuplicates, TEXCHOICE_SMALLEST_OPAQUE, 0},
+        ChoiceCase{"duplicates: opaque of 2 bytes", kDuplicates, TEXCHOICE_OPAQUE_16, 0},
+        ChoiceCase{"duplicates: largest alpha", kDuplicates, TEXCHOICE_LARGEST_ALPHA, 1},
+        ChoiceCase{"duplicates: smallest alpha", kDuplicates, TEXCHOICE_SMALLEST_ALPHA, 1},
+        ChoiceCase{"duplicates: alpha of 4 bytes", kDuplicates, TEXCHOICE_ALPHA_32, 1},
+        ChoiceCase{"only A1R5G5B5 has alpha: largest", kOnlyA1, TEXCHOICE_LARGEST_ALPHA, 2},
+        ChoiceCase{"only A1R5G5B5 has alpha: smallest", kOnlyA1, TEXCHOICE_SMALLEST_ALPHA, 2},
+        ChoiceCase{"only A1R5G5B5 has alpha: of 2 bytes", kOnlyA1, TEXCHOICE_ALPHA_16, 2},
+        ChoiceCase{"only A1R5G5B5 has alpha: of 4 bytes", kOnlyA1, TEXCHOICE_ALPHA_32, -1},
+        ChoiceCase{"only A1R5G5B5 has alpha: opaque of 3 bytes", kOnlyA1, TEXCHOICE_OPAQUE_24, -1},
+        ChoiceCase{"unknown entries: smallest opaque", kUnknownFirst, TEXCHOICE_SMALLEST_OPAQUE, 3},
+        ChoiceCase{"unknown entries: largest opaque", kUnknownFirst, TEXCHOICE_LARGEST_OPAQUE, 4},
+        ChoiceCase{"unknown entries: smallest alpha", kUnknownFirst, TEXCHOICE_SMALLEST_ALPHA, -1},
+        ChoiceCase{"unknown entries: largest alpha", kUnknownFirst, TEXCHOICE_LARGEST_ALPHA, -1},
         ChoiceCase{"between the groups", kMixed, 150, -1}, ChoiceCase{"after the opaque sizes", kMixed, 105, -1},
         ChoiceCase{"after the alpha sizes", kMixed, 204, -1}, ChoiceCase{"far out", kMixed, 300, -1},
-        ChoiceCase{"no formats", {}, 200, -1}));
+        ChoiceCase{"no formats", {}, TEXCHOICE_LARGEST_ALPHA, -1}));
 
 TEST_F(TexManagerTest, InitKeepsEveryOfferedFormatInOrderUnknownOnesIncluded)
 {
@@ -156,13 +160,13 @@ TEST_F(TexManagerTest, InitKeepsEveryOfferedFormatInOrderUnknownOnesIncluded)
 TEST_F(TexManagerTest, SecondInitAppendsTheFormatsAgainWithoutChangingAChoice)
 {
     Init(kMixed);
-    ASSERT_NE(Load(MakeBmp(4, 4, RedOverBlue(4)), 200), nullptr);
+    ASSERT_NE(Load(MakeBmp(4, 4, RedOverBlue(4)), TEXCHOICE_LARGEST_ALPHA), nullptr);
     manager.Init(&directDraw, &device);
     EXPECT_EQ(manager.formats.size(), 2 * kMixed.size());
     EXPECT_TRUE(manager.records.empty());  // the textures went with the first set-up
     EXPECT_EQ(directDraw.live, 0);
-    EXPECT_EQ(manager.ChooseFormat(200), 4);
-    EXPECT_EQ(manager.ChooseFormat(101), 0);
+    EXPECT_EQ(manager.ChooseFormat(TEXCHOICE_LARGEST_ALPHA), 4);
+    EXPECT_EQ(manager.ChooseFormat(TEXCHOICE_SMALLEST_OPAQUE), 0);
 }
 
 TEST_F(TexManagerTest, InitWithoutADeviceDoesNothing)
@@ -331,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TexManagerTest, AskForAMipChainOfTheImagesSize)
 {
     Init({kA8R8G8B8});
-    ASSERT_NE(Load(MakeBmp(512, 256, RedOverBlue(256)), 200, TEXFLAG_MIPMAP), nullptr);
+    ASSERT_NE(Load(MakeBmp(512, 256, RedOverBlue(256)), TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP), nullptr);
     EXPECT_EQ(directDraw.requests.at(0).dwMipMapCount, 8u);
     EXPECT_EQ(directDraw.surfaces.at(0)->LevelCount(), 8);
 }
@@ -416,7 +420,9 @@ TEST_F(TexManagerTest, FillsMipLevelsFromThePicturesOwnLevels)
 {
     Init({kA8R8G8B8});
     const std::vector<std::uint32_t> levels = {0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF};
-    TextureRecord* record = Load(MakeDds(32, 32, [](int, int) { return kRed; }, levels), 200, TEXFLAG_MIPMAP);
+    TextureRecord* record = Load(MakeDds(
+                                     32, 32, [](int, int) { return kRed; }, levels),
+                                 TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP);
     ASSERT_NE(record, nullptr);
     FakeSurface* surface = Fake(record->surface);
     ASSERT_EQ(surface->LevelCount(), 4);  // 32 down to 4
@@ -446,7 +452,7 @@ TEST_F(TexManagerTest, BuildsMissingMipLevelsThroughIlu)
 TEST_F(TexManagerTest, HandsBackEveryMipLevelReferenceItTakes)
 {
     Init({kA8R8G8B8});
-    TextureRecord* record = Load(MakeBmp(64, 64, RedOverBlue(64)), 200, TEXFLAG_MIPMAP);
+    TextureRecord* record = Load(MakeBmp(64, 64, RedOverBlue(64)), TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP);
     ASSERT_NE(record, nullptr);
     FakeSurface* surface = Fake(record->surface);
     for (int level = 1; level < surface->LevelCount(); ++level) {
@@ -460,7 +466,7 @@ TEST_F(TexManagerTest, HandsBackEveryMipLevelReferenceItTakes)
 TEST_F(TexManagerTest, LoadsTheBuiltInCharacterAtlasWithItsGlyphsUpright)
 {
     Init({kX8R8G8B8, kA8R8G8B8});
-    TextureRecord* record = manager.LoadFromMemory("font", kFontImage, kFontImageSize, 200, 0, 0);
+    TextureRecord* record = manager.LoadFromMemory("font", kFontImage, kFontImageSize, TEXCHOICE_LARGEST_ALPHA, 0, 0);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(kFontImageSize, 65664u);
     EXPECT_EQ(record->width, 128);
@@ -499,10 +505,10 @@ TEST_F(TexManagerTest, UndecodableDataGivesNoTexture)
     Bytes cutDds = MakeDds(16, 16, RedOverBlue(16));
     cutDds.resize(200);
     for (const Bytes* file : {&garbage, static_cast<const Bytes*>(&cutBmp), static_cast<const Bytes*>(&cutDds)}) {
-        EXPECT_EQ(Load(*file, 200), nullptr);
+        EXPECT_EQ(Load(*file, TEXCHOICE_LARGEST_ALPHA), nullptr);
     }
-    EXPECT_EQ(manager.LoadFromMemory("empty", garbage.data(), 0, 200, 0, 0), nullptr);
-    EXPECT_EQ(manager.LoadFromMemory("none", nullptr, 100, 200, 0, 0), nullptr);
+    EXPECT_EQ(manager.LoadFromMemory("empty", garbage.data(), 0, TEXCHOICE_LARGEST_ALPHA, 0, 0), nullptr);
+    EXPECT_EQ(manager.LoadFromMemory("none", nullptr, 100, TEXCHOICE_LARGEST_ALPHA, 0, 0), nullptr);
     EXPECT_TRUE(directDraw.requests.empty());
     EXPECT_TRUE(manager.records.empty());
 }
@@ -532,10 +538,10 @@ TEST_F(TexManagerTest, APictureLargerThanAnyTextureDamagedInItsHeaderOrOfAnother
     const Bytes* files[] = {&claimsMillionsOfRows, &claimsHugeDds, &claimsHugeJpeg,
                             &jpegCutInItsHeader, &otherDdsKind, &targa};
     for (const Bytes* file : files) {
-        EXPECT_EQ(Load(*file, 200), nullptr);
+        EXPECT_EQ(Load(*file, TEXCHOICE_LARGEST_ALPHA), nullptr);
     }
-    EXPECT_NE(Load(MakeBmp(4096, 1, grey), 200), nullptr);
-    EXPECT_EQ(Load(MakeBmp(4097, 1, grey), 200), nullptr);
+    EXPECT_NE(Load(MakeBmp(4096, 1, grey), TEXCHOICE_LARGEST_ALPHA), nullptr);
+    EXPECT_EQ(Load(MakeBmp(4097, 1, grey), TEXCHOICE_LARGEST_ALPHA), nullptr);
     EXPECT_EQ(directDraw.requests.size(), 1u);
 }
 
@@ -678,7 +684,7 @@ TEST_F(TexManagerTest, AChoiceNoFormatFitsDecodesAndMakesNothing)
 {
     Init({kR5G6B5, kX8R8G8B8});
     const Bytes file = MakeBmp(8, 8, RedOverBlue(8));
-    for (TexFormatChoice choice : {200, 150, 300, int(TEXFMT_A8R8G8B8)}) {
+    for (TexFormatChoice choice : {TEXCHOICE_LARGEST_ALPHA, 150, 300, int(TEXFMT_A8R8G8B8)}) {
         EXPECT_EQ(Load(file, choice), nullptr) << choice;
         EXPECT_EQ(manager.CreateTexture("target", 8, 8, choice, 0, 0), nullptr) << choice;
     }
@@ -694,18 +700,18 @@ TEST_F(TexManagerTest, AnOldImageLibraryErrorDoesNotFailTheNextLoad)
     ilBindImage(image);
     ilActiveMipmap(5);  // fails, leaving an error behind
     ilDeleteImages(1, &image);
-    EXPECT_NE(Load(MakeBmp(8, 8, RedOverBlue(8)), 200), nullptr);
+    EXPECT_NE(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA), nullptr);
 }
 
 TEST_F(TexManagerTest, AFailedSurfaceLeavesNothingBehind)
 {
     Init({kA8R8G8B8});
     directDraw.createResult = DDERR_OUTOFVIDEOMEMORY;
-    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), 200), nullptr);
-    EXPECT_EQ(manager.CreateTexture("target", 8, 8, 200, 0, 0), nullptr);
+    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA), nullptr);
+    EXPECT_EQ(manager.CreateTexture("target", 8, 8, TEXCHOICE_LARGEST_ALPHA, 0, 0), nullptr);
     directDraw.createResult = 0;
     directDraw.failLockOfSurface = 1;
-    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), 200, TEXFLAG_MIPMAP), nullptr);
+    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP), nullptr);
     EXPECT_TRUE(manager.records.empty());
     EXPECT_EQ(directDraw.live, 0);
 }
@@ -730,7 +736,7 @@ TEST_F(TexManagerTest, TheDebugChannelSaysWhyALoadGivesNothing)
 TEST_F(TexManagerTest, UnknownNamesGiveNothing)
 {
     Init({kA8R8G8B8});
-    ASSERT_NE(manager.CreateTexture("Known", 8, 8, 200, 0, 0), nullptr);
+    ASSERT_NE(manager.CreateTexture("Known", 8, 8, TEXCHOICE_LARGEST_ALPHA, 0, 0), nullptr);
     EXPECT_EQ(manager.Find("known"), nullptr);  // names compare exactly
     EXPECT_EQ(manager.GetTexture("missing"), nullptr);
     EXPECT_EQ(manager.GetSurface("missing"), nullptr);
@@ -745,8 +751,8 @@ TEST_F(TexManagerTest, UnknownNamesGiveNothing)
 TEST_F(TexManagerTest, ASecondLoadOfANameKeepsBothAndFindsTheFirst)
 {
     Init({kA8R8G8B8});
-    TextureRecord* first = Load(MakeBmp(8, 8, RedOverBlue(8)), 200, 0, "twice");
-    TextureRecord* second = Load(MakeBmp(4, 4, RedOverBlue(4)), 200, 0, "twice");
+    TextureRecord* first = Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA, 0, "twice");
+    TextureRecord* second = Load(MakeBmp(4, 4, RedOverBlue(4)), TEXCHOICE_LARGEST_ALPHA, 0, "twice");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(manager.records.size(), 2u);
@@ -759,7 +765,8 @@ TEST_F(TexManagerTest, ASecondLoadOfANameKeepsBothAndFindsTheFirst)
 TEST_F(TexManagerTest, AttachesAZSurfaceOfTheTexturesSizeInTheTemplatesFormat)
 {
     Init({kA8R8G8B8});
-    TextureRecord* record = manager.CreateTexture("target", 64, 32, 200, TEXMEM_VIDEO, TEXFLAG_RENDERTARGET);
+    TextureRecord* record =
+        manager.CreateTexture("target", 64, 32, TEXCHOICE_LARGEST_ALPHA, TEXMEM_VIDEO, TEXFLAG_RENDERTARGET);
     ASSERT_NE(record, nullptr);
     DDSURFACEDESC2 templateDesc{};
     templateDesc.dwWidth = 640;
@@ -794,8 +801,8 @@ TEST_F(TexManagerTest, AttachesAZSurfaceOfTheTexturesSizeInTheTemplatesFormat)
 TEST_F(TexManagerTest, RestoresOnlyLostSurfacesWithoutReloadingThem)
 {
     Init({kA8R8G8B8});
-    FakeSurface* lost = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), 200, 0, "lost")->surface);
-    FakeSurface* kept = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), 200, 0, "kept")->surface);
+    FakeSurface* lost = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA, 0, "lost")->surface);
+    FakeSurface* kept = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA, 0, "kept")->surface);
     lost->lost = true;
     std::fill(lost->pixels.begin(), lost->pixels.end(), 0);
     EXPECT_EQ(manager.RestoreSurfaces(&device), 0);
@@ -808,9 +815,9 @@ TEST_F(TexManagerTest, RestoresOnlyLostSurfacesWithoutReloadingThem)
 TEST_F(TexManagerTest, ReleaseAllLetsGoOfEverySurfaceAndKeepsTheFormats)
 {
     Init({kA8R8G8B8, kR5G6B5});
-    Load(MakeBmp(32, 32, RedOverBlue(32)), 200, TEXFLAG_MIPMAP, "mipped");
+    Load(MakeBmp(32, 32, RedOverBlue(32)), TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP, "mipped");
     Load(MakeBmp(8, 8, RedOverBlue(8)), TEXFMT_R5G6B5, TEXFLAG_PLAIN, "plain");
-    manager.CreateTexture("target", 16, 16, 200, 0, TEXFLAG_RENDERTARGET);
+    manager.CreateTexture("target", 16, 16, TEXCHOICE_LARGEST_ALPHA, 0, TEXFLAG_RENDERTARGET);
     EXPECT_GT(directDraw.live, 3);
     EXPECT_EQ(manager.ReleaseAll(), 0);
     EXPECT_EQ(directDraw.live, 0);
@@ -829,7 +836,7 @@ TEST(TexManager, DestroyingTheManagerReleasesItsTextures)
     {
         CTexManager6 manager;
         manager.Init(&directDraw, &device);
-        ASSERT_NE(manager.CreateTexture("target", 16, 16, 200, 0, TEXFLAG_MIPMAP), nullptr);
+        ASSERT_NE(manager.CreateTexture("target", 16, 16, TEXCHOICE_LARGEST_ALPHA, 0, TEXFLAG_MIPMAP), nullptr);
         EXPECT_GT(directDraw.live, 0);
     }
     EXPECT_EQ(directDraw.live, 0);

@@ -13,8 +13,6 @@ using testing::Invoke;
 using testing::Return;
 using testing::SaveArgPointee;
 
-constexpr HRESULT kNoZBufferFormat = static_cast<HRESULT>(0x88760037u);
-
 struct ZCase {
     const char* name;
     std::vector<DDPIXELFORMAT> formats;
@@ -88,7 +86,7 @@ protected:
 TEST_F(DeviceCreation, NoSuitableZFormatFailsWithItsOwnCode)
 {
     display->zFormats = {Z(24, 8)};
-    EXPECT_EQ(app->CreateDevice(), kNoZBufferFormat);
+    EXPECT_EQ(app->CreateDevice(), DDERR_EXCEPTION);
     EXPECT_FALSE(app->deviceReady);
     EXPECT_EQ(app->DestroyDevice(), 0);
 }

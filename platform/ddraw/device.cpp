@@ -37,7 +37,7 @@ constexpr RenderStateDefault kRenderStateDefaults[] = {
     {D3DRENDERSTATE_TEXTUREPERSPECTIVE, TRUE},
     {D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID},
     {D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD},
-    {D3DRENDERSTATE_ROP2, 13}, // R2_COPYPEN
+    {D3DRENDERSTATE_ROP2, R2_COPYPEN},
     {D3DRENDERSTATE_PLANEMASK, 0xFFFFFFFF},
     {D3DRENDERSTATE_ZWRITEENABLE, TRUE},
     {D3DRENDERSTATE_LASTPIXEL, TRUE},
@@ -318,9 +318,9 @@ HRESULT Device::NextViewport(LPDIRECT3DVIEWPORT3 reference, LPDIRECT3DVIEWPORT3*
     if (viewports_.empty())
         return call.Failed(D3DERR_NOVIEWPORTS);
     Viewport* found = nullptr;
-    if (flags == 2) // D3DNEXT_HEAD
+    if (flags == D3DNEXT_HEAD)
         found = viewports_.front();
-    else if (flags == 4) // D3DNEXT_TAIL
+    else if (flags == D3DNEXT_TAIL)
         found = viewports_.back();
     else {
         auto it = std::find(viewports_.begin(), viewports_.end(), Viewport::From(reference));

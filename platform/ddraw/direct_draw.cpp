@@ -63,7 +63,7 @@ HRESULT DirectDraw::Create(DirectDraw** out)
     *out = nullptr;
     auto gl = GlContext::Acquire();
     if (!gl)
-        return MAKE_DDHRESULT(563); // DDERR_NODIRECTDRAWHW: no display or no OpenGL 3.3
+        return DDERR_NODIRECTDRAWHW; // no display or no OpenGL 3.3
     auto* dd = new DirectDraw();
     dd->gl_ = std::move(gl);
     *out = dd;
@@ -430,7 +430,7 @@ HRESULT DirectDraw::Initialize(GUID* driver)
 {
     const DebugCall call(DebugChannel::ddraw, "IDirectDraw::Initialize", driver);
     return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::Initialize", driver).Unimplemented(MAKE_DDHRESULT(5)));
+        DebugCall(DebugChannel::ddraw, "IDirectDraw::Initialize", driver).Unimplemented(DDERR_ALREADYINITIALIZED));
 }
 HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE) { return DD_OK; }
 HRESULT DirectDraw::GetAvailableVidMem(LPDDSCAPS2 caps, LPDWORD total, LPDWORD free)
@@ -476,7 +476,7 @@ HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* 
         return DDERR_INVALIDPARAMS;
     *directDraw = nullptr;
     if (guid)
-        return MAKE_DDHRESULT(561); // DDERR_INVALIDDIRECTDRAWGUID: only the default driver exists
+        return DDERR_INVALIDDIRECTDRAWGUID; // only the default driver exists
     ddraw::DirectDraw* dd = nullptr;
     const HRESULT hr = ddraw::DirectDraw::Create(&dd);
     if (SUCCEEDED(hr))

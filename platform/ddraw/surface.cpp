@@ -68,7 +68,7 @@ HRESULT Surface::Create(DirectDraw& owner, const DDSURFACEDESC2& in, Surface** o
 
     if (caps & DDSCAPS_PRIMARYSURFACE) {
         if (owner.PrimaryExists())
-            return MAKE_DDHRESULT(564); // DDERR_PRIMARYSURFACEALREADYEXISTS
+            return DDERR_PRIMARYSURFACEALREADYEXISTS;
         if (!owner.CooperativeLevelSet())
             return DDERR_NOCOOPERATIVELEVELSET;
         const bool flipping = caps & DDSCAPS_FLIP;
@@ -422,7 +422,7 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE4 sourceInterface, LPRE
                      LPDDBLTFX)
 {
     const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::Blt", destRect, sourceInterface, sourceRect, flags);
-    if (flags & ~(DDBLT_WAIT | 0x00000004 /* DDBLT_ASYNC */))
+    if (flags & ~(DDBLT_WAIT | DDBLT_ASYNC))
         return call.Failed(DDERR_UNSUPPORTED);
     Surface* source = From(sourceInterface);
     if (!source || !source->CanRender())
@@ -531,7 +531,7 @@ HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette)
 HRESULT Surface::Initialize(LPDIRECTDRAW directDraw, LPDDSURFACEDESC2 desc)
 {
     return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::Initialize", directDraw, desc)
-        .Unimplemented(MAKE_DDHRESULT(5));
+        .Unimplemented(DDERR_ALREADYINITIALIZED);
 }
 HRESULT Surface::ReleaseDC(HDC dc)
 {

@@ -84,8 +84,8 @@ HRESULT Viewport::Clear(DWORD count, LPD3DRECT rects, DWORD flags)
 HRESULT Viewport::Initialize(LPDIRECT3D direct3D)
 {
     const DebugCall call(DebugChannel::ddraw, "IDirect3DViewport3::Initialize", direct3D);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::Initialize", direct3D).Unimplemented(MAKE_DDHRESULT(5)));
+    return call.Result(DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::Initialize", direct3D)
+                           .Unimplemented(DDERR_ALREADYINITIALIZED));
 }
 HRESULT Viewport::GetViewport(LPD3DVIEWPORT data)
 {
