@@ -30,10 +30,11 @@ constexpr std::uint32_t kBmpFileHeaderBytes = 14;
 constexpr std::uint32_t kBmpInfoHeaderBytes = 40;
 constexpr std::uint32_t kBmpCoreHeaderBytes = 12;
 
-// A palettized BMP with a short palette, or one with the 12-byte core header (whose palette
-// entries are 3 bytes), as a BMP with a 40-byte header and all 2^bits palette entries (the missing
-// ones black) before the same pixel data. DevIL sizes its palette by the colour count a header
-// states and looks pixels up in it unchecked; a whole palette leaves no index outside it. Empty
+// A palettized BMP that does not state its whole palette (a short palette, or a colour count of 0),
+// or one with the 12-byte core header (whose palette entries are 3 bytes), as a BMP with a 40-byte
+// header stating all 2^bits palette entries (the missing ones black) before the same pixel data.
+// DevIL sizes its palette by the colour count a header states (its run-length reader takes 0 as
+// none) and looks pixels up in it unchecked; a whole palette leaves no index outside it. Empty
 // when the picture needs no rewriting or is too damaged to rewrite (the checks then refuse it).
 std::vector<BYTE> WholePaletteBmp(const BYTE* data, std::uint32_t size)
 {
@@ -61,11 +62,13 @@ std::vector<BYTE> WholePaletteBmp(const BYTE* data, std::uint32_t size)
     } else if (headerBytes >= kBmpInfoHeaderBytes && size >= kBmpFileHeaderBytes + kBmpInfoHeaderBytes) {
         bits = Read16(data + 28, false);
         entries = Read32(data + 46);
-        if (bits > 8 || entries == 0 || entries >= (1u << bits)) {
-            return {};  // not palettized, or the palette is whole (or claims more than there can be)
+        if (bits > 8 || entries == (1u << bits) || entries > (1u << bits)) {
+            return {};  // not palettized, or its whole palette stated (or more than there can be)
+        }
+        if (entries == 0) {
+            entries = 1u << bits;  // a whole palette, its colour count left unstated
         }
         std::memcpy(info, data + kBmpFileHeaderBytes, kBmpInfoHeaderBytes);
-        std::memset(info + 32, 0, 8);  // colours used and important: all of them
     } else {
         return {};
     }
@@ -73,6 +76,10 @@ std::vector<BYTE> WholePaletteBmp(const BYTE* data, std::uint32_t size)
         return {};
     }
     Write32(info, kBmpInfoHeaderBytes);
+    if (bits <= 8) {
+        Write32(info + 32, 1u << bits);  // colours used: all of them, stated, as every DevIL reader reads it
+        Write32(info + 36, 0);
+    }
 
     const std::uint32_t wholeEntries = bits <= 8 ? 1u << bits : 0;
     const std::uint32_t newPixelsAt = kBmpFileHeaderBytes + kBmpInfoHeaderBytes + wholeEntries * 4;

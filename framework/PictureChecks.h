@@ -2,9 +2,10 @@
 // palette lengths and level counts it states decide what DevIL reads and allocates. A damaged
 // header could make it read past the data or past a palette, allocate far more than the data
 // holds, or decode for a long time; a picture that passes holds everything its header states, at
-// a size a texture can take. Palettized BMPs whose palette is shorter than their bit depth allows,
-// and BMPs with the small 12-byte header, are handed on rewritten with a 40-byte header and a
-// whole palette: the form in which DevIL never looks a colour up past the palette.
+// a size a texture can take. Palettized BMPs that do not state their whole palette (it is shorter
+// than their bit depth allows, or its count is left 0), and BMPs with the small 12-byte header,
+// are handed on rewritten with a 40-byte header and a whole palette, stated: the form in which
+// DevIL never looks a colour up past the palette.
 #pragma once
 
 #include <platform/d3d.h>

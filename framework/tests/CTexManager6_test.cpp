@@ -653,6 +653,23 @@ TEST_F(TexManagerTest, DamagedPicturesOfTheAcceptedKindsAreNotDecoded)
     EXPECT_TRUE(directDraw.requests.empty());
 }
 
+// A 4-bit run-length BMP whose colour count is left 0: DevIL's reader of such rows takes that as no
+// palette at all, and looked its pixels up past it.
+TEST_F(TexManagerTest, ARunLengthBmpWithoutAStatedColourCountDecodesSafely)
+{
+    Init({kA8R8G8B8});
+    Bytes file = MakePalettedBmp(16, 8, 8, {kRed, kBlue}, RedOverBlueIndex);
+    file[28] = 4;                 // 4 bits,
+    file[30] = 2;                 // run-length coded
+    file[46] = 0;                 // colours used: left unstated
+    Load(file, TEXFMT_A8R8G8B8);  // decoded or refused; either way nothing reads past the palette
+    file = MakePalettedBmp(16, 8, 4, {kRed, kBlue}, RedOverBlueIndex);
+    file[46] = 0;
+    TextureRecord* record = Load(file, TEXFMT_A8R8G8B8);
+    ASSERT_NE(record, nullptr);
+    ExpectNear(Fake(record->surface)->Pixel(3, 2), kRed, 0, "top");
+}
+
 TEST_F(TexManagerTest, DecodesALuminanceDdsAsGrey)
 {
     Init({kA8R8G8B8});
