@@ -126,9 +126,10 @@ bool BmpHoldsItsRows(const BYTE* data, std::uint32_t size, std::uint32_t width, 
         const std::uint64_t pitch = (std::uint64_t(width) * bits + 31) / 32 * 4;
         return pixelsAt + pitch * height <= size;
     }
-    // Run-length coded rows: one pair of bytes codes at most 255 pixels.
-    return ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) &&
-           std::uint64_t(width) * height <= std::uint64_t(size) * 128;
+    // Run-length coded rows: one pair of bytes codes at most 255 pixels. DevIL leaves the pixels
+    // that coded rows skip as its memory held them, and looks them up in the palette: only the
+    // 8-bit kind, whose palette has an entry for every byte, stays inside it.
+    return compression == 1 && bits == 8 && std::uint64_t(width) * height <= std::uint64_t(size) * 128;
 }
 
 // A DDS file must be of a kind DevIL reads (DXT1, DXT3, DXT5 or 3Dc blocks, or pixels of 8, 16,

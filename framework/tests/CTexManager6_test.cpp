@@ -653,16 +653,16 @@ TEST_F(TexManagerTest, DamagedPicturesOfTheAcceptedKindsAreNotDecoded)
     EXPECT_TRUE(directDraw.requests.empty());
 }
 
-// A 4-bit run-length BMP whose colour count is left 0: DevIL's reader of such rows takes that as no
-// palette at all, and looked its pixels up past it.
-TEST_F(TexManagerTest, ARunLengthBmpWithoutAStatedColourCountDecodesSafely)
+// DevIL's reader of 4-bit run-length rows looks up pixels that the rows skip in a palette of 16,
+// whatever byte its memory held for them: such a BMP is not decoded. A palettized BMP whose colour
+// count is left 0 is decoded.
+TEST_F(TexManagerTest, A4BitRunLengthBmpIsNotDecodedAnUnstatedColourCountIs)
 {
     Init({kA8R8G8B8});
     Bytes file = MakePalettedBmp(16, 8, 8, {kRed, kBlue}, RedOverBlueIndex);
-    file[28] = 4;                 // 4 bits,
-    file[30] = 2;                 // run-length coded
-    file[46] = 0;                 // colours used: left unstated
-    Load(file, TEXFMT_A8R8G8B8);  // decoded or refused; either way nothing reads past the palette
+    file[28] = 4;  // 4 bits,
+    file[30] = 2;  // run-length coded
+    EXPECT_EQ(Load(file, TEXFMT_A8R8G8B8), nullptr);
     file = MakePalettedBmp(16, 8, 4, {kRed, kBlue}, RedOverBlueIndex);
     file[46] = 0;
     TextureRecord* record = Load(file, TEXFMT_A8R8G8B8);

@@ -1,4 +1,5 @@
 #include "file_internal.h"
+#include "kernel_object.h"
 
 #include <platform/debug_channel.h>
 

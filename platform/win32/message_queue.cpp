@@ -1,3 +1,4 @@
+#include "waitable.h"
 #include "window_events.h"
 
 #include <platform/debug_channel.h>

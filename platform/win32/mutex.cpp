@@ -1,3 +1,5 @@
+#include "waitable.h"
+
 #include <platform/debug_channel.h>
 #include <platform/win32.h>
 

@@ -1,4 +1,5 @@
 #include "file_internal.h"
+#include "waitable.h"
 
 #include <platform/debug_channel.h>
 #include <platform/win32.h>

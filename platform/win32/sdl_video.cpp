@@ -1,6 +1,8 @@
+#include "sdl_video.h"
+
 #include "server_screen_saver.h"
 #include "window_events.h"
-#include "window_table.h"
+#include "window_list.h"
 
 #include <platform/debug_channel.h>
 #include <platform/win32.h>

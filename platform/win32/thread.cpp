@@ -1,4 +1,5 @@
 #include "current_thread.h"
+#include "waitable.h"
 
 #include <platform/debug_channel.h>
 #include <platform/win32.h>

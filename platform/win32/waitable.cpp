@@ -1,3 +1,5 @@
+#include "waitable.h"
+
 #include "current_thread.h"
 
 #include <platform/debug_channel.h>

@@ -1,4 +1,7 @@
-#include "window_table.h"
+#include "window_class.h"
+
+#include "window_list.h"
+
 
 #include <platform/debug_channel.h>
 #include <platform/win32.h>
