@@ -191,6 +191,14 @@ bool DdsHoldsItsLevels(const BYTE* data, std::uint32_t size, std::uint32_t width
     } else {
         return false;
     }
+    // With a stated linear size DevIL reads that many bytes for the top level and decodes the
+    // whole level from them: they must hold it.
+    const std::uint64_t topBytes = blockBytes != 0
+                                       ? std::uint64_t((width + 3) / 4) * ((height + 3) / 4) * blockBytes * depth
+                                       : std::uint64_t(width) * height * pixelBytes * depth;
+    if ((Read32(data + 8) & DDSD_LINEARSIZE) && statedBytes != 0 && statedBytes < topBytes) {
+        return false;
+    }
     const std::uint32_t levels = std::max<std::uint32_t>(Read32(data + 28), 1);
     if (levels > 16) {
         return false;

@@ -646,6 +646,8 @@ TEST_F(TexManagerTest, DamagedPicturesOfTheAcceptedKindsAreNotDecoded)
         volumeMissingASlice,
         WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsDepth, 2),  // depth without being a volume
         WithField(WithField(MakeDxt3(16, 16, RedOverBlue(16)), kDdsFlags, 0x81007), 20, 16 * 16 * 4 + 16),
+        // a linear size that does not hold the top level
+        WithField(WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsFlags, 0x81007), 20, 16 * 4),
     };
     for (const Bytes& file : files) {
         EXPECT_EQ(Load(file, TEXFMT_A8R8G8B8), nullptr);

@@ -18,8 +18,7 @@ HANDLE InsertHandle(std::shared_ptr<KernelObject> object);
 // The object behind a handle, or null for a closed or unknown handle.
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
 
-template <class T>
-std::shared_ptr<T> LookupHandleAs(HANDLE handle)
+template <class T> std::shared_ptr<T> LookupHandleAs(HANDLE handle)
 {
     return std::dynamic_pointer_cast<T>(LookupHandle(handle));
 }

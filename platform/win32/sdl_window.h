@@ -13,8 +13,7 @@ namespace win32 {
 // A hidden window for GL drawing, borderless for popup and child styles, always on top for
 // WS_EX_TOPMOST and off the task bar for WS_EX_TOOLWINDOW; placed at x, y, or where the window
 // system puts it. Null when SDL cannot make it.
-SDL_Window* SdlCreate(const char* title, bool placed, int x, int y, int width, int height, DWORD style,
-                      DWORD exStyle);
+SDL_Window* SdlCreate(const char* title, bool placed, int x, int y, int width, int height, DWORD style, DWORD exStyle);
 void SdlDestroy(SDL_Window* window);
 void SdlShow(SDL_Window* window);
 void SdlHide(SDL_Window* window);

@@ -2,7 +2,6 @@
 
 #include "window_list.h"
 
-
 #include <platform/debug_channel.h>
 #include <platform/win32.h>
 
