@@ -1,5 +1,5 @@
-#include "FakeDirectDraw.h"
-#include "TestPictures.h"
+#include <testing/FakeDirectDraw.h>
+#include <testing/TestPictures.h>
 
 #include <framework/CTexManager6.h>
 #include <framework/FontImage.h>

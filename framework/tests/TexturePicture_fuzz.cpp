@@ -3,8 +3,8 @@
 // the raw bytes, each input also damages a real BMP (also palettized with a short palette, and
 // with the small header), JPEG, DDS and DXT3 picture (cut short, bytes overwritten), which
 // reaches the decoders' inner steps.
-#include "FakeDirectDraw.h"
-#include "TestPictures.h"
+#include <testing/FakeDirectDraw.h>
+#include <testing/TestPictures.h>
 
 #include <framework/CTexManager6.h>
 

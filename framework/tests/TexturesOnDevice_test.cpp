@@ -1,7 +1,7 @@
 // The texture manager and the text renderer on the real device: pictures are loaded, drawn and
 // read back from the render target.
-#include "../../platform/ddraw/tests/ddraw_fixture.h"
-#include "TestPictures.h"
+#include <testing/DDrawFixture.h>
+#include <testing/TestPictures.h>
 
 #include <framework/CFont_monospaced.h>
 #include <framework/CTexManager6.h>

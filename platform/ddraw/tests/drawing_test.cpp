@@ -1,6 +1,6 @@
 // Drawing through the device, read back through Lock: each case draws and compares pixels with
 // what the platform's device produces.
-#include "ddraw_fixture.h"
+#include <testing/DDrawFixture.h>
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Surfaces, the DirectDraw object and the device's fixed facts: defaults, enumeration orders,
 // display modes, attachments, blits and lost surfaces.
-#include "ddraw_fixture.h"
+#include <testing/DDrawFixture.h>
 
 #include <vector>
 

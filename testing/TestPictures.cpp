@@ -1,4 +1,4 @@
-#include "TestPictures.h"
+#include <testing/TestPictures.h>
 
 #include <IL/il.h>
 
