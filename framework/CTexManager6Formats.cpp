@@ -139,26 +139,16 @@ std::int32_t CTexManager6::ChooseFormat(TexFormatChoice choice) const
         return -1;
     }
     switch (choice) {
-    case TEXCHOICE_LARGEST_OPAQUE:
-        return ChooseBySize(formats, false, true);
-    case TEXCHOICE_SMALLEST_OPAQUE:
-        return ChooseBySize(formats, false, false);
-    case TEXCHOICE_OPAQUE_32:
-        return ChooseFirstOfSize(formats, false, 4);
-    case TEXCHOICE_OPAQUE_24:
-        return ChooseFirstOfSize(formats, false, 3);
-    case TEXCHOICE_OPAQUE_16:
-        return ChooseFirstOfSize(formats, false, 2);
-    case TEXCHOICE_LARGEST_ALPHA:
-        return ChooseBySize(formats, true, true);
-    case TEXCHOICE_SMALLEST_ALPHA:
-        return ChooseBySize(formats, true, false);
-    case TEXCHOICE_ALPHA_32:
-        return ChooseFirstOfSize(formats, true, 4);
-    case TEXCHOICE_ALPHA_16:
-        return ChooseFirstOfSize(formats, true, 2);
-    default:
-        return -1;
+    case TEXCHOICE_LARGEST_OPAQUE: return ChooseBySize(formats, false, true);
+    case TEXCHOICE_SMALLEST_OPAQUE: return ChooseBySize(formats, false, false);
+    case TEXCHOICE_OPAQUE_32: return ChooseFirstOfSize(formats, false, 4);
+    case TEXCHOICE_OPAQUE_24: return ChooseFirstOfSize(formats, false, 3);
+    case TEXCHOICE_OPAQUE_16: return ChooseFirstOfSize(formats, false, 2);
+    case TEXCHOICE_LARGEST_ALPHA: return ChooseBySize(formats, true, true);
+    case TEXCHOICE_SMALLEST_ALPHA: return ChooseBySize(formats, true, false);
+    case TEXCHOICE_ALPHA_32: return ChooseFirstOfSize(formats, true, 4);
+    case TEXCHOICE_ALPHA_16: return ChooseFirstOfSize(formats, true, 2);
+    default: return -1;
     }
 }
 

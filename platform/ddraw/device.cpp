@@ -3,6 +3,7 @@
 #include "caps.h"
 #include "formats.h"
 #include "gl_state.h"
+#include "not_implemented.h"
 #include "surface.h"
 #include "viewport.h"
 
@@ -662,59 +663,42 @@ HRESULT Device::SetTexture(DWORD stage, LPDIRECT3DTEXTURE2 texture)
 
 // ---- Parts of the interface this system has no use for ----------------------------------------
 
-HRESULT Device::GetStats(LPD3DSTATS stats)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetStats", stats);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::GetStats", stats).Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT Device::GetStats(LPD3DSTATS stats) { return NotImplemented("IDirect3DDevice3::GetStats", stats); }
 HRESULT Device::SetClipStatus(LPD3DCLIPSTATUS status)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetClipStatus", status);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::SetClipStatus", status).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirect3DDevice3::SetClipStatus", status);
 }
 HRESULT Device::GetClipStatus(LPD3DCLIPSTATUS status)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetClipStatus", status);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::GetClipStatus", status).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirect3DDevice3::GetClipStatus", status);
 }
 HRESULT Device::DrawPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPD3DDRAWPRIMITIVESTRIDEDDATA data,
                                      DWORD vertexCount, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::DrawPrimitiveStrided", type, vertexFormat, data,
-                     vertexCount, flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DDevice3::DrawPrimitiveStrided", type, vertexFormat, data, vertexCount, flags);
 }
 HRESULT Device::DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD vertexFormat,
                                             LPD3DDRAWPRIMITIVESTRIDEDDATA data, DWORD vertexCount, LPWORD indices,
                                             DWORD indexCount, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::DrawIndexedPrimitiveStrided", type, vertexFormat, data,
-                     vertexCount, indices, indexCount, flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DDevice3::DrawIndexedPrimitiveStrided", type, vertexFormat, data, vertexCount,
+                          indices, indexCount, flags);
 }
 HRESULT Device::DrawPrimitiveVB(D3DPRIMITIVETYPE type, LPDIRECT3DVERTEXBUFFER buffer, DWORD startVertex,
                                 DWORD vertexCount, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::DrawPrimitiveVB", type, buffer, startVertex, vertexCount,
-                     flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DDevice3::DrawPrimitiveVB", type, buffer, startVertex, vertexCount, flags);
 }
 HRESULT Device::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, LPDIRECT3DVERTEXBUFFER buffer, LPWORD indices,
                                        DWORD indexCount, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::DrawIndexedPrimitiveVB", type, buffer, indices, indexCount,
-                     flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DDevice3::DrawIndexedPrimitiveVB", type, buffer, indices, indexCount, flags);
 }
 HRESULT Device::ComputeSphereVisibility(LPD3DVECTOR centers, LPD3DVALUE radii, DWORD sphereCount, DWORD flags,
                                         LPDWORD returnValues)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DDevice3::ComputeSphereVisibility", centers, radii, sphereCount,
-                     flags, returnValues)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DDevice3::ComputeSphereVisibility", centers, radii, sphereCount, flags,
+                          returnValues);
 }
 
 } // namespace ddraw

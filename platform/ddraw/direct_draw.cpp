@@ -3,6 +3,7 @@
 #include "caps.h"
 #include "device.h"
 #include "material.h"
+#include "not_implemented.h"
 #include "surface.h"
 #include "viewport.h"
 
@@ -260,8 +261,7 @@ void DirectDraw::LoseSurfaces()
 
 HRESULT DirectDraw::EnumSurfaces(DWORD flags, LPDDSURFACEDESC2 desc, LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDraw::EnumSurfaces", flags, desc, context, callback)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDraw::EnumSurfaces", flags, desc, context, callback);
 }
 
 // ---- Direct3D ---------------------------------------------------------------------------------
@@ -341,71 +341,49 @@ HRESULT DirectDraw::EvictManagedTextures() { return D3D_OK; }
 HRESULT DirectDraw::Compact() { return DD_OK; }
 HRESULT DirectDraw::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDraw::CreateClipper", flags, clipper, outer)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDraw::CreateClipper", flags, clipper, outer);
 }
 HRESULT DirectDraw::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette, IUnknown* outer)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDraw::CreatePalette", flags, entries, palette, outer)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDraw::CreatePalette", flags, entries, palette, outer);
 }
 HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface, IUnknown* outer)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDraw::CreateSurface", desc, surface, outer)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDraw::CreateSurface", desc, surface, outer);
 }
 HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE source, LPDIRECTDRAWSURFACE* copy)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::DuplicateSurface", source, copy);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::DuplicateSurface", source, copy).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDraw::DuplicateSurface", source, copy);
 }
 HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE4 source, LPDIRECTDRAWSURFACE4* copy)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::DuplicateSurface", source, copy);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::DuplicateSurface", source, copy).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDraw::DuplicateSurface", source, copy);
 }
 HRESULT DirectDraw::EnumDisplayModes(DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMMODESCALLBACK callback)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDraw::EnumDisplayModes", flags, desc, context, callback)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDraw::EnumDisplayModes", flags, desc, context, callback);
 }
 HRESULT DirectDraw::EnumSurfaces(DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMSURFACESCALLBACK callback)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDraw::EnumSurfaces", flags, desc, context, callback)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDraw::EnumSurfaces", flags, desc, context, callback);
 }
 HRESULT DirectDraw::FlipToGDISurface() { return DD_OK; }
 HRESULT DirectDraw::GetCaps(LPDDCAPS driverCaps, LPDDCAPS helCaps)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetCaps", driverCaps, helCaps);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetCaps", driverCaps, helCaps).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDraw::GetCaps", driverCaps, helCaps);
 }
-HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC desc)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetDisplayMode", desc);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetDisplayMode", desc).Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC desc) { return NotImplemented("IDirectDraw::GetDisplayMode", desc); }
 HRESULT DirectDraw::GetFourCCCodes(LPDWORD count, LPDWORD codes)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetFourCCCodes", count, codes);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetFourCCCodes", count, codes).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDraw::GetFourCCCodes", count, codes);
 }
 HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE* surface)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetGDISurface", surface);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetGDISurface", surface).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDraw::GetGDISurface", surface);
 }
 HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE4* surface)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetGDISurface", surface);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetGDISurface", surface).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDraw::GetGDISurface", surface);
 }
 HRESULT DirectDraw::GetMonitorFrequency(LPDWORD frequency)
 {
@@ -415,57 +393,40 @@ HRESULT DirectDraw::GetMonitorFrequency(LPDWORD frequency)
     *frequency = kRefreshRate;
     return DD_OK;
 }
-HRESULT DirectDraw::GetScanLine(LPDWORD line)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetScanLine", line);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetScanLine", line).Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT DirectDraw::GetScanLine(LPDWORD line) { return NotImplemented("IDirectDraw::GetScanLine", line); }
 HRESULT DirectDraw::GetVerticalBlankStatus(BOOL* inBlank)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDraw::GetVerticalBlankStatus", inBlank)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDraw::GetVerticalBlankStatus", inBlank);
 }
 HRESULT DirectDraw::Initialize(GUID* driver)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::Initialize", driver);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::Initialize", driver).Unimplemented(DDERR_ALREADYINITIALIZED));
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::Initialize", driver).Unimplemented(DDERR_ALREADYINITIALIZED);
 }
 HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE) { return DD_OK; }
 HRESULT DirectDraw::GetAvailableVidMem(LPDDSCAPS2 caps, LPDWORD total, LPDWORD free)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDraw::GetAvailableVidMem", caps, total, free)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDraw::GetAvailableVidMem", caps, total, free);
 }
 HRESULT DirectDraw::GetSurfaceFromDC(HDC dc, LPDIRECTDRAWSURFACE4* surface)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetSurfaceFromDC", dc, surface);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDraw::GetSurfaceFromDC", dc, surface).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDraw::GetSurfaceFromDC", dc, surface);
 }
 HRESULT DirectDraw::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER identifier, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDraw::GetDeviceIdentifier", identifier, flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDraw::GetDeviceIdentifier", identifier, flags);
 }
 HRESULT DirectDraw::CreateLight(LPDIRECT3DLIGHT* light, IUnknown* outer)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::CreateLight", light, outer);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3D3::CreateLight", light, outer).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirect3D3::CreateLight", light, outer);
 }
 HRESULT DirectDraw::FindDevice(LPD3DFINDDEVICESEARCH search, LPD3DFINDDEVICERESULT result)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::FindDevice", search, result);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3D3::FindDevice", search, result).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirect3D3::FindDevice", search, result);
 }
 HRESULT DirectDraw::CreateVertexBuffer(LPD3DVERTEXBUFFERDESC desc, LPDIRECT3DVERTEXBUFFER* buffer, DWORD flags,
                                        IUnknown* outer)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3D3::CreateVertexBuffer", desc, buffer, flags, outer)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3D3::CreateVertexBuffer", desc, buffer, flags, outer);
 }
 
 } // namespace ddraw

@@ -22,28 +22,29 @@ void DeleteRenderbuffer(GLuint renderbuffer)
         glDeleteRenderbuffers(1, &renderbuffer);
 }
 
-GlFramebuffer::~GlFramebuffer()
+void DeleteFramebuffer(GLuint framebuffer)
 {
-    if (framebuffer_)
-        glDeleteFramebuffers(1, &framebuffer_);
+    if (framebuffer)
+        glDeleteFramebuffers(1, &framebuffer);
 }
 
-GLuint GlFramebuffer::For(GLuint texture, int level, GLuint depth, bool stencil)
+GLuint RenderFramebuffer(GLuint& framebuffer, GLuint& attachedDepth, GLuint texture, int level, GLuint depth,
+                         bool stencil)
 {
-    if (!framebuffer_) {
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (!framebuffer) {
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
     }
-    if (depth != depth_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (depth != attachedDepth) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                   GL_RENDERBUFFER, depth);
-        depth_ = depth;
+        attachedDepth = depth;
     }
-    return framebuffer_;
+    return framebuffer;
 }
 
 } // namespace ddraw

@@ -11,23 +11,11 @@ namespace ddraw {
 GLuint MakeDepthRenderbuffer(GLenum internalFormat, GLsizei width, GLsizei height);
 void DeleteRenderbuffer(GLuint renderbuffer);
 
-class GlFramebuffer {
-public:
-    GlFramebuffer() = default;
-    ~GlFramebuffer();
-    GlFramebuffer(const GlFramebuffer&) = delete;
-    GlFramebuffer& operator=(const GlFramebuffer&) = delete;
-
-    // The framebuffer drawing into the texture level with this depth renderbuffer (0: none),
-    // made on first use; the depth attachment follows the renderbuffer given.
-    GLuint For(GLuint texture, int level, GLuint depth, bool stencil);
-    // The renderbuffer attached may be deleted and its name come back for another: attach
-    // afresh next time.
-    void ForgetDepth() { depth_ = GLuint(-1); }
-
-private:
-    GLuint framebuffer_ = 0;
-    GLuint depth_ = 0; // the renderbuffer attached now
-};
+// The framebuffer (made on first use, into framebuffer) that draws into the texture level with
+// this depth renderbuffer (0: none); attachedDepth is the renderbuffer attached to it now, and
+// GLuint(-1) makes it attach afresh (a deleted renderbuffer's name may come back for another).
+GLuint RenderFramebuffer(GLuint& framebuffer, GLuint& attachedDepth, GLuint texture, int level, GLuint depth,
+                         bool stencil);
+void DeleteFramebuffer(GLuint framebuffer);
 
 } // namespace ddraw

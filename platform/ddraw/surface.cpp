@@ -1,6 +1,7 @@
 #include "surface.h"
 
 #include "direct_draw.h"
+#include "not_implemented.h"
 
 #include <platform/debug_channel.h>
 
@@ -49,8 +50,9 @@ Surface::~Surface()
         child->Release();
     if (zSurface_)
         zSurface_->Release();
-    // The GL objects go with the context current; the framebuffer and texture members go last.
+    // The GL objects go with the context current; the texture member goes last.
     gl_->MakeCurrent();
+    DeleteFramebuffer(framebuffer_);
     DeleteRenderbuffer(renderbuffer_);
 }
 
@@ -199,7 +201,8 @@ TextureLevel Surface::Level() const
 GLuint Surface::RenderFramebuffer()
 {
     const bool stencil = zSurface_ && zSurface_->format_ == Format::Z24S8;
-    return framebuffer_.For(texture_->id, level_, zSurface_ ? zSurface_->renderbuffer_ : 0, stencil);
+    return ddraw::RenderFramebuffer(framebuffer_, framebufferDepth_, texture_->id, level_,
+                                    zSurface_ ? zSurface_->renderbuffer_ : 0, stencil);
 }
 
 // ---- IUnknown ---------------------------------------------------------------------------------
@@ -257,7 +260,8 @@ HRESULT Surface::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE4 surface)
     GlScope scope(*gl_);
     zSurface_ = nullptr;
     z->Release();
-    framebuffer_.ForgetDepth();
+    // The renderbuffer's name may come back for another Z surface: attach afresh next time.
+    framebufferDepth_ = GLuint(-1);
     return DD_OK;
 }
 
@@ -478,157 +482,102 @@ HRESULT Surface::GetDDInterface(LPVOID* directDraw)
 
 HRESULT Surface::AddOverlayDirtyRect(LPRECT rect)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::AddOverlayDirtyRect", rect)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::AddOverlayDirtyRect", rect);
 }
 HRESULT Surface::BltBatch(LPDDBLTBATCH batch, DWORD count, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::BltBatch", batch, count, flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::BltBatch", batch, count, flags);
 }
 HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE4 source, LPRECT sourceRect, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::BltFast", x, y, source, sourceRect, flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::BltFast", x, y, source, sourceRect, flags);
 }
 HRESULT Surface::EnumOverlayZOrders(DWORD flags, LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::EnumOverlayZOrders", flags, context, callback);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::EnumOverlayZOrders", flags, context, callback)
-            .Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDrawSurface4::EnumOverlayZOrders", flags, context, callback);
 }
 HRESULT Surface::GetBltStatus(DWORD) { return DD_OK; }
 HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER* clipper)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetClipper", clipper);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetClipper", clipper).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDrawSurface4::GetClipper", clipper);
 }
 HRESULT Surface::GetColorKey(DWORD flags, LPDDCOLORKEY key)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetColorKey", flags, key)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::GetColorKey", flags, key);
 }
-HRESULT Surface::GetDC(HDC* dc)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetDC", dc);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetDC", dc).Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT Surface::GetDC(HDC* dc) { return NotImplemented("IDirectDrawSurface4::GetDC", dc); }
 HRESULT Surface::GetFlipStatus(DWORD) { return DD_OK; }
 HRESULT Surface::GetOverlayPosition(LPLONG x, LPLONG y)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetOverlayPosition", x, y)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::GetOverlayPosition", x, y);
 }
 HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetPalette", palette);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetPalette", palette).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDrawSurface4::GetPalette", palette);
 }
 HRESULT Surface::Initialize(LPDIRECTDRAW directDraw, LPDDSURFACEDESC2 desc)
 {
     return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::Initialize", directDraw, desc)
         .Unimplemented(DDERR_ALREADYINITIALIZED);
 }
-HRESULT Surface::ReleaseDC(HDC dc)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::ReleaseDC", dc);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::ReleaseDC", dc).Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT Surface::ReleaseDC(HDC dc) { return NotImplemented("IDirectDrawSurface4::ReleaseDC", dc); }
 HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER clipper)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::SetClipper", clipper);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetClipper", clipper).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDrawSurface4::SetClipper", clipper);
 }
 HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetColorKey", flags, key)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::SetColorKey", flags, key);
 }
 HRESULT Surface::SetOverlayPosition(LONG x, LONG y)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetOverlayPosition", x, y)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::SetOverlayPosition", x, y);
 }
 HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::SetPalette", palette);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetPalette", palette).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDrawSurface4::SetPalette", palette);
 }
 HRESULT Surface::UpdateOverlay(LPRECT sourceRect, LPDIRECTDRAWSURFACE4 dest, LPRECT destRect, DWORD flags,
                                LPDDOVERLAYFX effects)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::UpdateOverlay", sourceRect, dest, destRect, flags,
-                         effects);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::UpdateOverlay", sourceRect, dest, destRect, flags, effects)
-            .Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirectDrawSurface4::UpdateOverlay", sourceRect, dest, destRect, flags, effects);
 }
 HRESULT Surface::UpdateOverlayDisplay(DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::UpdateOverlayDisplay", flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::UpdateOverlayDisplay", flags);
 }
 HRESULT Surface::UpdateOverlayZOrder(DWORD flags, LPDIRECTDRAWSURFACE4 reference)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::UpdateOverlayZOrder", flags, reference)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::UpdateOverlayZOrder", flags, reference);
 }
 HRESULT Surface::PageLock(DWORD) { return DD_OK; }
 HRESULT Surface::PageUnlock(DWORD) { return DD_OK; }
 HRESULT Surface::SetSurfaceDesc(LPDDSURFACEDESC2 desc, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetSurfaceDesc", desc, flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::SetSurfaceDesc", desc, flags);
 }
 HRESULT Surface::SetPrivateData(REFGUID tag, LPVOID data, DWORD size, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::SetPrivateData", tag, data, size, flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::SetPrivateData", tag, data, size, flags);
 }
 HRESULT Surface::GetPrivateData(REFGUID tag, LPVOID data, LPDWORD size)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetPrivateData", tag, data, size)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::GetPrivateData", tag, data, size);
 }
-HRESULT Surface::FreePrivateData(REFGUID tag)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::FreePrivateData", tag);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::FreePrivateData", tag).Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT Surface::FreePrivateData(REFGUID tag) { return NotImplemented("IDirectDrawSurface4::FreePrivateData", tag); }
 HRESULT Surface::GetUniquenessValue(LPDWORD value)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::GetUniquenessValue", value)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirectDrawSurface4::GetUniquenessValue", value);
 }
-HRESULT Surface::ChangeUniquenessValue()
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::ChangeUniquenessValue");
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::ChangeUniquenessValue").Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT Surface::ChangeUniquenessValue() { return NotImplemented("IDirectDrawSurface4::ChangeUniquenessValue"); }
 HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DTexture2::GetHandle", device, handle)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DTexture2::GetHandle", device, handle);
 }
 HRESULT Surface::PaletteChanged(DWORD start, DWORD count)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DTexture2::PaletteChanged", start, count)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DTexture2::PaletteChanged", start, count);
 }
-HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DTexture2::Load", source);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DTexture2::Load", source).Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source) { return NotImplemented("IDirect3DTexture2::Load", source); }
 
 } // namespace ddraw

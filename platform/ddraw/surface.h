@@ -121,8 +121,9 @@ private:
     std::vector<BYTE> pixels_;
     std::shared_ptr<SharedTexture> texture_;
     int level_ = 0;
-    GLuint renderbuffer_ = 0;        // Z surfaces
-    GlFramebuffer framebuffer_;      // render targets
+    GLuint renderbuffer_ = 0; // Z surfaces
+    GLuint framebuffer_ = 0;
+    GLuint framebufferDepth_ = 0;    // the renderbuffer attached to framebuffer_ now
     std::vector<Surface*> attached_; // back buffer or next mip level; each holds one reference
     Surface* zSurface_ = nullptr;    // holds one reference
     bool lost_ = false;

@@ -1,6 +1,7 @@
 #include "viewport.h"
 
 #include "device.h"
+#include "not_implemented.h"
 
 #include <platform/debug_channel.h>
 
@@ -83,81 +84,51 @@ HRESULT Viewport::Clear(DWORD count, LPD3DRECT rects, DWORD flags)
 
 HRESULT Viewport::Initialize(LPDIRECT3D direct3D)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DViewport3::Initialize", direct3D);
-    return call.Result(DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::Initialize", direct3D)
-                           .Unimplemented(DDERR_ALREADYINITIALIZED));
+    return DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::Initialize", direct3D)
+        .Unimplemented(DDERR_ALREADYINITIALIZED);
 }
-HRESULT Viewport::GetViewport(LPD3DVIEWPORT data)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DViewport3::GetViewport", data);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::GetViewport", data).Unimplemented(DDERR_UNSUPPORTED));
-}
-HRESULT Viewport::SetViewport(LPD3DVIEWPORT data)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DViewport3::SetViewport", data);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::SetViewport", data).Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT Viewport::GetViewport(LPD3DVIEWPORT data) { return NotImplemented("IDirect3DViewport3::GetViewport", data); }
+HRESULT Viewport::SetViewport(LPD3DVIEWPORT data) { return NotImplemented("IDirect3DViewport3::SetViewport", data); }
 HRESULT Viewport::TransformVertices(DWORD count, LPD3DTRANSFORMDATA data, DWORD flags, LPDWORD offscreen)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DViewport3::TransformVertices", count, data, flags, offscreen);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::TransformVertices", count, data, flags, offscreen)
-            .Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirect3DViewport3::TransformVertices", count, data, flags, offscreen);
 }
 HRESULT Viewport::LightElements(DWORD count, LPD3DLIGHTDATA data)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::LightElements", count, data)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DViewport3::LightElements", count, data);
 }
 HRESULT Viewport::SetBackground(D3DMATERIALHANDLE material)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DViewport3::SetBackground", material);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::SetBackground", material).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirect3DViewport3::SetBackground", material);
 }
 HRESULT Viewport::GetBackground(LPD3DMATERIALHANDLE material, BOOL* valid)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::GetBackground", material, valid)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DViewport3::GetBackground", material, valid);
 }
 HRESULT Viewport::SetBackgroundDepth(LPDIRECTDRAWSURFACE surface)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::SetBackgroundDepth", surface)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DViewport3::SetBackgroundDepth", surface);
 }
 HRESULT Viewport::GetBackgroundDepth(LPDIRECTDRAWSURFACE* surface, BOOL* valid)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::GetBackgroundDepth", surface, valid)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DViewport3::GetBackgroundDepth", surface, valid);
 }
-HRESULT Viewport::AddLight(LPDIRECT3DLIGHT light)
-{
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DViewport3::AddLight", light);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::AddLight", light).Unimplemented(DDERR_UNSUPPORTED));
-}
+HRESULT Viewport::AddLight(LPDIRECT3DLIGHT light) { return NotImplemented("IDirect3DViewport3::AddLight", light); }
 HRESULT Viewport::DeleteLight(LPDIRECT3DLIGHT light)
 {
-    const DebugCall call(DebugChannel::ddraw, "IDirect3DViewport3::DeleteLight", light);
-    return call.Result(
-        DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::DeleteLight", light).Unimplemented(DDERR_UNSUPPORTED));
+    return NotImplemented("IDirect3DViewport3::DeleteLight", light);
 }
 HRESULT Viewport::NextLight(LPDIRECT3DLIGHT reference, LPDIRECT3DLIGHT* light, DWORD flags)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::NextLight", reference, light, flags)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DViewport3::NextLight", reference, light, flags);
 }
 HRESULT Viewport::SetBackgroundDepth2(LPDIRECTDRAWSURFACE4 surface)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::SetBackgroundDepth2", surface)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DViewport3::SetBackgroundDepth2", surface);
 }
 HRESULT Viewport::GetBackgroundDepth2(LPDIRECTDRAWSURFACE4* surface, BOOL* valid)
 {
-    return DebugCall(DebugChannel::ddraw, "IDirect3DViewport3::GetBackgroundDepth2", surface, valid)
-        .Unimplemented(DDERR_UNSUPPORTED);
+    return NotImplemented("IDirect3DViewport3::GetBackgroundDepth2", surface, valid);
 }
 
 } // namespace ddraw

@@ -1,6 +1,7 @@
 #include "device.h"
 
 #include "fault_hook.h"
+#include "not_implemented.h"
 #include "primary_buffer.h"
 #include "sound_buffer.h"
 
@@ -68,10 +69,7 @@ HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buf
     return call.Result(hr);
 }
 
-HRESULT Device::GetCaps(LPDSCAPS caps)
-{
-    return DebugCall(DebugChannel::dsound, "IDirectSound::GetCaps", caps).Unimplemented(DSERR_UNSUPPORTED);
-}
+HRESULT Device::GetCaps(LPDSCAPS caps) { return NotImplemented("IDirectSound::GetCaps", caps); }
 
 HRESULT Device::DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER original, LPDIRECTSOUNDBUFFER* duplicate)
 {
@@ -100,14 +98,8 @@ HRESULT Device::SetCooperativeLevel(HWND, DWORD level)
 }
 
 HRESULT Device::Compact() { return DS_OK; }
-HRESULT Device::GetSpeakerConfig(LPDWORD config)
-{
-    return DebugCall(DebugChannel::dsound, "IDirectSound::GetSpeakerConfig", config).Unimplemented(DSERR_UNSUPPORTED);
-}
-HRESULT Device::SetSpeakerConfig(DWORD config)
-{
-    return DebugCall(DebugChannel::dsound, "IDirectSound::SetSpeakerConfig", config).Unimplemented(DSERR_UNSUPPORTED);
-}
+HRESULT Device::GetSpeakerConfig(LPDWORD config) { return NotImplemented("IDirectSound::GetSpeakerConfig", config); }
+HRESULT Device::SetSpeakerConfig(DWORD config) { return NotImplemented("IDirectSound::SetSpeakerConfig", config); }
 HRESULT Device::Initialize(const GUID*) { return DSERR_ALREADYINITIALIZED; }
 
 } // namespace dsound

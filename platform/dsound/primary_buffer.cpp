@@ -1,6 +1,7 @@
 #include "primary_buffer.h"
 
 #include "fault_hook.h"
+#include "not_implemented.h"
 #include "wave_format.h"
 
 #include <platform/debug_channel.h>
@@ -145,8 +146,7 @@ HRESULT PrimaryBuffer::GetListener(T* out, F&& get)
 
 HRESULT PrimaryBuffer::GetAllParameters(LPDS3DLISTENER parameters)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DListener::GetAllParameters", parameters)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DListener::GetAllParameters", parameters);
 }
 
 HRESULT PrimaryBuffer::GetDistanceFactor(D3DVALUE* factor)
@@ -185,8 +185,7 @@ HRESULT PrimaryBuffer::GetVelocity(D3DVECTOR* velocity)
 
 HRESULT PrimaryBuffer::SetAllParameters(LPCDS3DLISTENER parameters, DWORD apply)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DListener::SetAllParameters", parameters, apply)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DListener::SetAllParameters", parameters, apply);
 }
 
 HRESULT PrimaryBuffer::SetDistanceFactor(D3DVALUE factor, DWORD apply)

@@ -1,5 +1,6 @@
 #include "sound_buffer.h"
 
+#include "not_implemented.h"
 #include "wave_format.h"
 
 #include <platform/debug_channel.h>
@@ -361,23 +362,19 @@ HRESULT SoundBuffer::Set3D(DWORD apply, F&& set)
 
 HRESULT SoundBuffer::GetAllParameters(LPDS3DBUFFER parameters)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DBuffer::GetAllParameters", parameters)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DBuffer::GetAllParameters", parameters);
 }
 HRESULT SoundBuffer::GetConeAngles(LPDWORD inside, LPDWORD outside)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DBuffer::GetConeAngles", inside, outside)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DBuffer::GetConeAngles", inside, outside);
 }
 HRESULT SoundBuffer::GetConeOrientation(D3DVECTOR* orientation)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DBuffer::GetConeOrientation", orientation)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DBuffer::GetConeOrientation", orientation);
 }
 HRESULT SoundBuffer::GetConeOutsideVolume(LPLONG volume)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DBuffer::GetConeOutsideVolume", volume)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DBuffer::GetConeOutsideVolume", volume);
 }
 
 HRESULT SoundBuffer::GetMaxDistance(D3DVALUE* distance)
@@ -432,23 +429,19 @@ HRESULT SoundBuffer::GetVelocity(D3DVECTOR* velocity)
 
 HRESULT SoundBuffer::SetAllParameters(LPCDS3DBUFFER parameters, DWORD apply)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DBuffer::SetAllParameters", parameters, apply)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DBuffer::SetAllParameters", parameters, apply);
 }
 HRESULT SoundBuffer::SetConeAngles(DWORD inside, DWORD outside, DWORD apply)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DBuffer::SetConeAngles", inside, outside, apply)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DBuffer::SetConeAngles", inside, outside, apply);
 }
 HRESULT SoundBuffer::SetConeOrientation(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DBuffer::SetConeOrientation", x, y, z, apply)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DBuffer::SetConeOrientation", x, y, z, apply);
 }
 HRESULT SoundBuffer::SetConeOutsideVolume(LONG volume, DWORD apply)
 {
-    return DebugCall(DebugChannel::dsound, "IDirectSound3DBuffer::SetConeOutsideVolume", volume, apply)
-        .Unimplemented(DSERR_UNSUPPORTED);
+    return NotImplemented("IDirectSound3DBuffer::SetConeOutsideVolume", volume, apply);
 }
 
 HRESULT SoundBuffer::SetMaxDistance(D3DVALUE distance, DWORD apply)
