@@ -2,8 +2,8 @@
 // call succeeds and hands out the next object, so a test changes only the calls it is about.
 #pragma once
 
-#include "FakeWin32.h"
-#include "MockDirectX.h"
+#include <testing/FakeWin32.h>
+#include <testing/MockDirectX.h>
 
 #include <cstring>
 

@@ -1,8 +1,10 @@
-// The windows of this process: what each window is, and the SDL video they stand on.
+// The windows of this process: what each window is, how it is found by its handle, its SDL id or
+// its native window, and what happens to all of them at once (activation, lost foreign parents).
 #pragma once
 
 #include <platform/win32_window.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,14 +37,13 @@ struct Window {
 
 std::mutex& WindowLock();
 
-// The registered class of that name (or atom); false when there is none.
-bool LookupClass(LPCSTR name, WNDCLASSA* windowClass, std::string* canonicalName);
+// The window of a handle, SDL window id or native window; null when there is none.
+std::shared_ptr<Window> LookupWindow(HWND handle);
+std::shared_ptr<Window> LookupWindowBySdlId(std::uint32_t sdlWindowId);
+std::shared_ptr<Window> LookupWindowByNative(unsigned long nativeWindow);
+
 // Whether a window of that class (by its canonical name) still exists.
 bool ClassHasWindows(const std::string& canonicalName);
-
-std::shared_ptr<Window> FindWindow(HWND handle);
-std::shared_ptr<Window> FindWindowBySdlId(std::uint32_t sdlWindowId);
-std::shared_ptr<Window> FindWindowByNative(unsigned long nativeWindow);
 
 // Sends a message: the window procedure runs now, on the calling thread.
 LRESULT SendToWindow(const std::shared_ptr<Window>& window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -57,24 +58,5 @@ bool HasForeignChildren();
 
 // Destroys a window whose native window is already gone (a foreign parent was destroyed).
 void DestroyLostWindow(const std::shared_ptr<Window>& window);
-
-// SDL video, started by the first window; false when there is no display.
-bool StartVideo();
-// The thread that started video: the only one that pumps SDL events.
-bool IsVideoThread();
-// A connection of our own to the X11 display, for questions about native windows (null
-// with a video driver other than X11).
-void* NativeDisplay();
-// SDL's own connection to the X11 display, once a window exists: its events wake the pump.
-void* SdlNativeDisplay();
-void NoteSdlNativeDisplay(SDL_Window* window);
-// The X11 window behind an SDL window, 0 when there is none.
-unsigned long NativeWindowOf(SDL_Window* window);
-// Notes that a focus change is under way; SDL reports it after a short settling time, so a
-// blocked GetMessageA wakes once that time has passed.
-void NoteFocusChange();
-// Applies the desktop screen-saver flag and the cursor counter to SDL once video runs.
-void ApplyScreenSaverFlag();
-void ApplyCursorVisibility();
 
 } // namespace win32

@@ -1,4 +1,4 @@
-#include "TestPictures.h"
+#include <testing/TestPictures.h>
 
 #include <IL/il.h>
 
@@ -81,6 +81,73 @@ Bytes MakeBmp(int width, int height, const Painter& paint)
         }
         out.resize(out.size() + static_cast<std::size_t>(pitch - width * 3), 0);
     }
+    return out;
+}
+
+Bytes MakePalettedBmp(int width, int height, int bits, const std::vector<std::uint32_t>& palette,
+                      const std::function<int(int x, int y)>& index, bool coreHeader)
+{
+    const int pitch = (width * bits + 31) / 32 * 4;
+    const auto entryBytes = coreHeader ? 3u : 4u;
+    const auto pixelsAt = 14 + (coreHeader ? 12u : 40u) + static_cast<std::uint32_t>(palette.size()) * entryBytes;
+    const auto imageSize = static_cast<std::uint32_t>(pitch * height);
+    Bytes out;
+    Put16(out, 0x4D42);  // "BM"
+    Put32(out, pixelsAt + imageSize);
+    Put32(out, 0);
+    Put32(out, pixelsAt);
+    if (coreHeader) {
+        Put32(out, 12);
+        Put16(out, static_cast<std::uint32_t>(width));
+        Put16(out, static_cast<std::uint32_t>(height));
+        Put16(out, 1);
+        Put16(out, static_cast<std::uint32_t>(bits));
+    } else {
+        Put32(out, 40);
+        Put32(out, static_cast<std::uint32_t>(width));
+        Put32(out, static_cast<std::uint32_t>(height));
+        Put16(out, 1);
+        Put16(out, static_cast<std::uint32_t>(bits));
+        Put32(out, 0);
+        Put32(out, imageSize);
+        Put32(out, 2835);
+        Put32(out, 2835);
+        Put32(out, static_cast<std::uint32_t>(palette.size()));
+        Put32(out, 0);
+    }
+    for (std::uint32_t c : palette) {
+        out.push_back(static_cast<std::uint8_t>(c));
+        out.push_back(static_cast<std::uint8_t>(c >> 8));
+        out.push_back(static_cast<std::uint8_t>(c >> 16));
+        if (!coreHeader) {
+            out.push_back(0);
+        }
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        Bytes row(static_cast<std::size_t>(pitch), 0);
+        for (int x = 0; x < width; ++x) {
+            const int bit = x * bits;
+            row[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(index(x, y) << (8 - bits - bit % 8));
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+Bytes MakeCoreBmp(int width, int height, const Painter& paint)
+{
+    const Bytes full = MakeBmp(width, height, paint);
+    Bytes out;
+    Put16(out, 0x4D42);  // "BM"
+    Put32(out, static_cast<std::uint32_t>(full.size() - 28));
+    Put32(out, 0);
+    Put32(out, 26);
+    Put32(out, 12);
+    Put16(out, static_cast<std::uint32_t>(width));
+    Put16(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, 24);
+    out.insert(out.end(), full.begin() + 54, full.end());
     return out;
 }
 

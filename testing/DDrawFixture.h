@@ -20,7 +20,7 @@ struct ColorVertex {
 constexpr DWORD kColorVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 struct Pixel {
-    int b, g, r, a; // bytes in memory order of a 32-bit pixel
+    int b, g, r, a;  // bytes in memory order of a 32-bit pixel
 };
 
 class DDrawFixture : public testing::Test {

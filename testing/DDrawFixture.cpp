@@ -1,4 +1,4 @@
-#include "ddraw_fixture.h"
+#include <testing/DDrawFixture.h>
 
 #include <cstring>
 

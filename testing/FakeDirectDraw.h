@@ -1,14 +1,15 @@
-// Fakes of DirectDraw, its surfaces and the Direct3D device that keep what the texture manager and
-// the text renderer hand them: surface descriptions, pixels in system memory, mip chains and
-// attachments with their reference counts, render states and drawn vertices.
+// The pixel-keeping fakes of DirectDraw, its surfaces and the Direct3D device that every folder's
+// tests share: surface descriptions, pixels in system memory, mip chains and attachments with
+// their reference counts, render states, transforms and drawn vertices.
 #pragma once
 
-#include "StubDirectDraw.h"
+#include <testing/StubDirectDraw.h>
 
-#include <framework/Vertices.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 struct FakeDirectDraw;
@@ -151,8 +152,8 @@ struct FakeDirectDraw final : StubDirectDraw4 {
     int live = 0;               // surfaces (mip levels included) not yet destroyed
 };
 
-inline FakeSurface::FakeSurface(FakeDirectDraw& owner, const DDSURFACEDESC2& description, DWORD mipLevels)
-    : directDraw(owner), desc(description)
+inline FakeSurface::FakeSurface(FakeDirectDraw& owner, const DDSURFACEDESC2& description, DWORD mipLevels) :
+    directDraw(owner), desc(description)
 {
     ++directDraw.live;
     bytesPerPixel = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
@@ -184,11 +185,43 @@ inline FakeSurface::~FakeSurface()
 inline ULONG FakeTexture::AddRef() { return owner->AddRef(); }
 inline ULONG FakeTexture::Release() { return owner->Release(); }
 
+// The bytes of one vertex of a flexible vertex format.
+inline DWORD VertexStride(DWORD vertexFormat)
+{
+    DWORD stride = (vertexFormat & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW ? 16 : 12;
+    if (vertexFormat & D3DFVF_NORMAL) {
+        stride += 12;
+    }
+    if (vertexFormat & D3DFVF_DIFFUSE) {
+        stride += 4;
+    }
+    if (vertexFormat & D3DFVF_SPECULAR) {
+        stride += 4;
+    }
+    return stride + 8 * ((vertexFormat & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
+}
+
+// One draw as the device received it, with a copy of its vertices and indices (none for
+// DrawPrimitive) and the state in force at that moment.
 struct DrawCall {
     D3DPRIMITIVETYPE type;
     DWORD vertexFormat;
-    std::vector<VertexColorTex> vertices;
+    std::vector<BYTE> vertexBytes;
+    DWORD vertexCount;
+    std::vector<WORD> indices;
     DWORD flags;
+    D3DMATRIX world;
+    DWORD alphaBlend, srcBlend, destBlend;
+    IDirect3DTexture2* texture0;
+    IDirect3DTexture2* texture1;
+
+    // The vertices as the vertex structure they were drawn with.
+    template <class Vertex> std::vector<Vertex> Vertices() const
+    {
+        std::vector<Vertex> out(vertexCount);
+        std::memcpy(out.data(), vertexBytes.data(), std::min(vertexBytes.size(), out.size() * sizeof(Vertex)));
+        return out;
+    }
 };
 
 // One state change as the device received it: a render state (stage -1), a texture-stage state,
@@ -200,7 +233,12 @@ struct StateCall {
     bool operator==(const StateCall&) const = default;
 };
 
+// The device, as every test of drawing code meets it: it offers the texture formats a test gives,
+// keeps its render states, textures and world transform as they are set (a test may preset
+// them), and writes down every state change, draw and state call in order.
 struct FakeDevice final : StubDevice3 {
+    FakeDevice() { world._11 = world._22 = world._33 = world._44 = 1.0f; }
+
     HRESULT EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context) override
     {
         for (DDPIXELFORMAT format : textureFormats) {
@@ -208,35 +246,88 @@ struct FakeDevice final : StubDevice3 {
                 break;
             }
         }
-        return 0;
+        return D3D_OK;
+    }
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value) override
+    {
+        calls.push_back("GetRenderState " + std::to_string(state));
+        *value = renderStates[state];
+        return D3D_OK;
     }
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
     {
+        calls.push_back("SetRenderState " + std::to_string(state) + " " + std::to_string(value));
         states.push_back({-1, static_cast<int>(state), value});
-        return 0;
+        renderStates[state] = value;
+        return D3D_OK;
     }
     HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override
     {
         states.push_back({static_cast<int>(stage), static_cast<int>(type), value});
-        return 0;
+        return D3D_OK;
+    }
+    HRESULT GetTexture(DWORD stage, LPDIRECT3DTEXTURE2* texture) override
+    {
+        *texture = textures[stage];
+        return D3D_OK;
     }
     HRESULT SetTexture(DWORD stage, LPDIRECT3DTEXTURE2 texture) override
     {
         states.push_back({static_cast<int>(stage), -1, reinterpret_cast<std::uintptr_t>(texture)});
-        return 0;
+        textures[stage] = texture;
+        return D3D_OK;
     }
-    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD count,
-                          DWORD flags) override
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix) override
     {
-        const auto* first = static_cast<const VertexColorTex*>(vertices);
-        draws.push_back({type, vertexFormat, std::vector<VertexColorTex>(first, first + count), flags});
-        return 0;
+        if (state != D3DTRANSFORMSTATE_WORLD) {
+            return E_NOTIMPL;
+        }
+        world = *matrix;
+        return D3D_OK;
+    }
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix) override
+    {
+        if (state != D3DTRANSFORMSTATE_WORLD) {
+            return E_NOTIMPL;
+        }
+        *matrix = world;
+        return D3D_OK;
+    }
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD count, DWORD flags) override
+    {
+        Record(type, vertexFormat, vertices, count, {}, flags);
+        return D3D_OK;
+    }
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD count,
+                                 LPWORD indices, DWORD indexCount, DWORD flags) override
+    {
+        calls.push_back("DrawIndexedPrimitive");
+        Record(type, vertexFormat, vertices, count, std::vector<WORD>(indices, indices + indexCount), flags);
+        return D3D_OK;
     }
 
     std::vector<DDPIXELFORMAT> textureFormats;
+    std::map<DWORD, DWORD> renderStates;
+    IDirect3DTexture2* textures[8] = {};
+    D3DMATRIX world{};
     std::vector<StateCall> states;
     std::vector<DrawCall> draws;
+    std::vector<std::string> calls;  // the render-state calls and indexed draws, by name
+
+private:
+    void Record(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD count, std::vector<WORD> indices,
+                DWORD flags)
+    {
+        const auto* bytes = static_cast<const BYTE*>(vertices);
+        draws.push_back(
+            {type, vertexFormat, std::vector<BYTE>(bytes, bytes + std::size_t(count) * VertexStride(vertexFormat)),
+             count, std::move(indices), flags, world, renderStates[D3DRENDERSTATE_ALPHABLENDENABLE],
+             renderStates[D3DRENDERSTATE_SRCBLEND], renderStates[D3DRENDERSTATE_DESTBLEND], textures[0], textures[1]});
+    }
 };
+
+// Texture handles that are only ever compared, never used.
+inline IDirect3DTexture2* TextureHandle(std::uintptr_t n) { return reinterpret_cast<IDirect3DTexture2*>(n * 16); }
 
 // A device texture format: RGB masks with an optional alpha mask (which sets DDPF_ALPHAPIXELS).
 inline DDPIXELFORMAT RgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a = 0)

@@ -12,6 +12,15 @@ using Painter = std::function<std::uint32_t(int x, int y)>;
 // A 24-bit BMP, written by hand with its rows bottom-up as the format stores them.
 Bytes MakeBmp(int width, int height, const Painter& paint);
 
+// A palettized BMP of 1, 4 or 8 bits that carries only the given palette entries (its colour
+// count says so), each pixel the entry the index function gives. With coreHeader, it has the
+// small 12-byte header instead of the 40-byte one (3-byte palette entries, no colour count).
+Bytes MakePalettedBmp(int width, int height, int bits, const std::vector<std::uint32_t>& palette,
+                      const std::function<int(int x, int y)>& index, bool coreHeader = false);
+
+// A 24-bit BMP (as MakeBmp) with the small 12-byte header instead of the 40-byte one.
+Bytes MakeCoreBmp(int width, int height, const Painter& paint);
+
 // A JPEG written by DevIL (quality as DevIL sets it; compare with a tolerance).
 Bytes MakeJpeg(int width, int height, const Painter& paint);
 

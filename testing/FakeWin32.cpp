@@ -1,4 +1,4 @@
-#include "FakeWin32.h"
+#include <testing/FakeWin32.h>
 
 #include <deque>
 #include <map>
@@ -47,7 +47,7 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return it->second.proc(window, message, wParam, lParam);
 }
 
-} // namespace
+}  // namespace
 
 State& Get()
 {
@@ -67,7 +67,7 @@ bool IsLiveWindow(HWND window)
     return it != Inside().windows.end() && it->second.alive;
 }
 
-} // namespace fakewin32
+}  // namespace fakewin32
 
 using fakewin32::Get;
 using fakewin32::Inside;
@@ -125,11 +125,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     HWND window = reinterpret_cast<HWND>(Inside().nextWindow++);
     Inside().windows[window].proc = cls->second;
-    CREATESTRUCTA create{parameter, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
+    CREATESTRUCTA create{parameter,  instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
                          windowName, className, exStyle};
     fakewin32::Send(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
-    fakewin32::Send(window, WM_MOVE, 0,
-                    MAKELPARAM(static_cast<WORD>(Get().windowX), static_cast<WORD>(Get().windowY)));
+    fakewin32::Send(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(Get().windowX), static_cast<WORD>(Get().windowY)));
     if (style & WS_VISIBLE)
         fakewin32::Send(window, WM_ACTIVATEAPP, 1, 0);
     return window;

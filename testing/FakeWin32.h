@@ -15,16 +15,16 @@
 namespace fakewin32 {
 
 struct State {
-    std::vector<std::string> log;      // RegisterClassA, CreateWindowExA, DestroyWindow, UnregisterClassA, ShowCursor
+    std::vector<std::string> log;  // RegisterClassA, CreateWindowExA, DestroyWindow, UnregisterClassA, ShowCursor
     bool hasCounter = true;
     std::int64_t counterFrequency = 1000000;
     std::int64_t counter = 0;
     DWORD tick = 0;
     POINT cursor{0, 0};
-    RECT clientRect{0, 0, 0, 0};       // what GetClientRect answers
-    int windowX = 0;                   // where new windows appear (the WM_MOVE they get)
+    RECT clientRect{0, 0, 0, 0};  // what GetClientRect answers
+    int windowX = 0;              // where new windows appear (the WM_MOVE they get)
     int windowY = 0;
-    IDirectDraw* directDraw = nullptr; // what DirectDrawCreate hands out
+    IDirectDraw* directDraw = nullptr;  // what DirectDrawCreate hands out
     HRESULT directDrawCreateResult = 0;
     // Called by GetMessageA when no message for its window waits; it may post one. When it
     // posts nothing, the window gets WM_CLOSE so that a loop under test cannot hang.
@@ -39,4 +39,4 @@ State& Get();
 void Reset();
 bool IsLiveWindow(HWND window);
 
-} // namespace fakewin32
+}  // namespace fakewin32
