@@ -1,0 +1,141 @@
+// Each background and its water reflection join at the shoreline: in every column the stencil
+// opens the water at the shore, the reflection's rows just below it mirror the background's rows
+// just above it, darker but alike, and the background's own water is the reflection.
+#include "EventsFile.h"
+
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A decoded picture, 8-bit RGBA, and the screen rectangle it covers.
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    float left = 0, top = 0, right = 1024, bottom = 768;
+
+    const std::uint8_t* At(float sx, float sy) const
+    {
+        const int x = std::clamp(int((sx - left) / (right - left) * width), 0, width - 1);
+        const int y = std::clamp(int((sy - top) / (bottom - top) * height), 0, height - 1);
+        return &rgba[(std::size_t(y) * width + x) * 4];
+    }
+    float Luma(float sx, float sy) const
+    {
+        const std::uint8_t* p = At(sx, sy);
+        return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+    }
+};
+
+bool Decode(InstalledArchive& archive, const std::string& path, Decoded& out)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!archive.Read(path, bytes))
+        return false;
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    const bool loaded = ilLoadL(IL_TYPE_UNKNOWN, bytes.data(), ILuint(bytes.size())) == IL_TRUE;
+    if (loaded) {
+        out.width = ilGetInteger(IL_IMAGE_WIDTH);
+        out.height = ilGetInteger(IL_IMAGE_HEIGHT);
+        out.rgba.resize(std::size_t(out.width) * out.height * 4);
+        ilCopyPixels(0, 0, 0, out.width, out.height, 1, IL_RGBA, IL_UNSIGNED_BYTE, out.rgba.data());
+    }
+    ilDeleteImages(1, &image);
+    return loaded;
+}
+
+struct Case {
+    int scene;
+    const char* season;
+};
+
+class Shoreline : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite()
+    {
+        ilInit();
+        ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
+        ilEnable(IL_ORIGIN_SET);
+    }
+};
+
+TEST_P(Shoreline, ReflectionMirrorsTheBackgroundAtTheShore)
+{
+    const Case c = GetParam();
+    const std::string folder = "0" + std::to_string(c.scene) + "/";
+    InstalledArchive archive;
+    std::string problem;
+    const std::vector<Event> events = ReadEvents(archive, c.scene, problem);
+    ASSERT_TRUE(problem.empty()) << problem;
+    const auto water = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.kind == "water"; });
+    ASSERT_NE(water, events.end());
+
+    Decoded background, reflection, stencil;
+    ASSERT_TRUE(Decode(archive, folder + "bg_" + c.season + ".jpg", background));
+    ASSERT_TRUE(Decode(archive, folder + "water_reflection_" + c.season + ".jpg", reflection));
+    ASSERT_TRUE(Decode(archive, folder + "water_stencil.dds", stencil));
+    for (Decoded* d : {&reflection, &stencil}) {
+        d->top = water->y;
+        d->bottom = water->y + water->height;
+    }
+
+    double above = 0, below = 0;
+    std::vector<std::pair<float, float>> pairs;
+    double waterDifference = 0;
+    int waterSamples = 0, columns = 0;
+    for (float x = 2; x < 1024; x += 4) {
+        // The shore of this column: the first row the stencil opens for good.
+        float shore = -1;
+        for (float y = water->y; y < 760; y += 1) {
+            bool open = true;
+            for (float k = 0; k < 10 && open; k += 1)
+                open = stencil.At(x, y + k)[3] < 128;
+            if (open) {
+                shore = y;
+                break;
+            }
+        }
+        if (shore < 0)
+            continue;
+        ++columns;
+        for (float d : {3.0f, 5.0f, 8.0f}) {
+            const float a = background.Luma(x, shore - d), b = reflection.Luma(x, shore + d);
+            pairs.push_back({a, b});
+            above += a, below += b;
+        }
+        for (float y = shore + 6; y < 768; y += 9)
+            if (stencil.At(x, y)[3] < 128) {
+                const std::uint8_t* p = background.At(x, y);
+                const std::uint8_t* q = reflection.At(x, y);
+                for (int ch = 0; ch < 3; ++ch)
+                    waterDifference += std::abs(int(p[ch]) - int(q[ch]));
+                waterSamples += 3;
+            }
+    }
+    ASSERT_GT(columns, 100) << "the stencil opens too little water";
+    const double ratio = below / above;
+    EXPECT_GT(ratio, 0.45) << "the reflection is far darker than what it mirrors";
+    EXPECT_LT(ratio, 1.05) << "the reflection is brighter than what it mirrors";
+    double residual = 0;
+    for (const auto& [a, b] : pairs)
+        residual += std::fabs(b - ratio * a);
+    EXPECT_LT(residual / below, 0.25) << "the rows below the shore do not mirror the rows above it";
+    EXPECT_LT(waterDifference / waterSamples, 12.0) << "the background's water is not its reflection";
+}
+
+std::string Name(const ::testing::TestParamInfo<Case>& info)
+{
+    return "scene" + std::to_string(info.param.scene) + "_" + info.param.season;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Shoreline,
+                         ::testing::Values(Case{1, "winter"}, Case{1, "spring"}, Case{1, "summer"}, Case{1, "autumn"},
+                                           Case{2, "winter"}, Case{2, "spring"}, Case{2, "summer"}, Case{2, "autumn"},
+                                           Case{3, "winter"}, Case{3, "spring"}, Case{3, "summer"}, Case{3, "autumn"}),
+                         Name);
+
+} // namespace
