@@ -71,8 +71,8 @@ Palette PaletteOf(Season season)
     case kAutumn:
         p.sky = {Rgb(128, 132, 140), Rgb(212, 200, 182), Rgb(246, 214, 168), 250, 170, 0.4f, 0.45f, Rgb(196, 192, 188)};
         p.hills = Rgb(150, 146, 150);
-        p.crowns[0] = Rgb(204, 110, 32), p.crowns[1] = Rgb(176, 52, 28), p.crowns[2] = Rgb(218, 164, 42),
-        p.crowns[3] = Rgb(120, 112, 42);
+        p.crowns[0] = Rgb(190, 112, 44), p.crowns[1] = Rgb(160, 70, 40), p.crowns[2] = Rgb(200, 158, 62),
+        p.crowns[3] = Rgb(112, 110, 52);
         p.conifer = Rgb(38, 60, 42);
         p.bank = Rgb(128, 100, 56);
         p.reedStem = Rgb(170, 140, 80), p.reedTip = Rgb(130, 94, 56);
@@ -93,15 +93,21 @@ public:
     {
         return 428 + 5 * Fbm1(sx * 0.006f, kSeed + 1, 3) + 2 * Fbm1(sx * 0.04f, kSeed + 2, 2);
     }
+    float Horizon() const override { return kHorizon; }
     float WaterTop() const override { return 416; }
     float CloudsBottom() const override { return kHorizon; }
     bool HasIce() const override { return true; }
 
-    void PaintFar(Season season, Canvas& canvas) const override
+    void PaintDistant(Season season, Canvas& canvas) const override
     {
         const Palette p = PaletteOf(season);
         PaintSky(canvas, p.sky, kHorizon, kSeed + 3);
         PaintHills(canvas, p);
+    }
+    float DistantBase(float) const override { return kHorizon + 6; }
+    void PaintShore(Season season, Canvas& canvas) const override
+    {
+        const Palette p = PaletteOf(season);
         PaintWoods(canvas, p);
         PaintBank(canvas, p);
     }
@@ -134,41 +140,62 @@ private:
         }
     }
 
-    // The far shore's woods: a row of crowns standing on the waterline, taller in groups.
+    // The far shore's woods: two rows of trees standing on the waterline, taller in groups; each
+    // deciduous crown is a cluster of lobes, a few conifers stand among them.
     void PaintWoods(Canvas& canvas, const Palette& p) const
     {
         Rng rng(kSeed + 7);
         const Color snow{0.9f, 0.92f, 0.97f};
-        for (int layer = 0; layer < 2; ++layer) {
-            for (float x = -20; x < 1044; x += rng.Uniform(7, 13)) {
-                const float group = 0.5f + 0.5f * Fbm1(x * 0.005f, kSeed + 8 + layer, 3);
-                const float base = Waterline(x) - 4 - layer * 3;
-                const float height = (layer == 0 ? 42 : 30) + 58 * group * rng.Uniform(0.6f, 1.1f);
-                const bool conifer = rng.Uniform() < 0.2f;
+        for (int row = 0; row < 2; ++row) {
+            const float haze = row == 0 ? 0.34f : 0.16f;
+            if (row == 1) {
+                // Undergrowth along the bank, under the front row's crowns.
+                for (float x = -10; x < 1034; x += rng.Uniform(5, 9)) {
+                    const float r = rng.Uniform(6, 11);
+                    const Color bush = Haze(p, Scale(p.crowns[rng.Next() % 4], p.bare > 0.5f ? 0.8f : 0.62f), haze);
+                    FillBlob(canvas, x, Waterline(x) - 4 - r * 0.5f, r * 1.3f, r, bush, static_cast<std::uint32_t>(rng.Next()),
+                             0.35f, 0.5f, p.bare > 0.5f ? 0.6f : 1.0f);
+                }
+            }
+            for (float x = -20; x < 1044; x += rng.Uniform(9, 17) * (row == 0 ? 1.0f : 1.3f)) {
+                const float group = 0.5f + 0.5f * Fbm1(x * 0.004f, kSeed + 8 + row, 3);
+                const float base = Waterline(x) - 5 - (row == 0 ? 3 : 0);
+                const float height = (row == 0 ? 48 : 26) + 62 * group * rng.Uniform(0.55f, 1.1f);
+                const bool conifer = rng.Uniform() < 0.18f;
                 const std::uint32_t seed = static_cast<std::uint32_t>(rng.Next());
-                const float haze = layer == 0 ? 0.32f : 0.18f;
+                const Color pick = p.crowns[rng.Next() % 4];
+                const float tone = rng.Uniform(0.82f, 1.1f);
                 if (conifer) {
                     ConiferLook look{Haze(p, p.conifer, haze), Haze(p, Rgb(50, 40, 34), haze), p.snow * 0.8f, 0.6f};
-                    DrawConifer(canvas, x, base + 2, height * 1.15f, height * 0.22f, look, seed);
+                    DrawConifer(canvas, x, base + 3, height * 1.2f, height * 0.2f, look, seed);
                     continue;
                 }
-                const Color crown = Haze(p, p.crowns[rng.Next() % 4], haze);
-                const float rx = height * rng.Uniform(0.28f, 0.4f), ry = height * 0.5f;
-                if (p.bare > 0.5f) {
-                    // A bare crown: a haze of twigs, its trunk showing, snow on the upper twigs.
-                    FillStroke(canvas, x, base, 1.4f, x, base - height * 0.55f, 0.8f, Haze(p, Rgb(70, 60, 58), haze));
-                    FillBlob(canvas, x, base - ry, rx, ry * 0.95f, crown, seed, 0.35f, 0.3f, 0.55f);
-                    FillBlob(canvas, x - rx * 0.2f, base - ry * 1.35f, rx * 0.7f, ry * 0.45f, snow, seed + 1, 0.6f, 0.2f,
-                             0.35f * p.snow);
-                } else {
-                    FillBlob(canvas, x, base - ry * 0.95f, rx, ry, crown, seed, 0.28f, 0.7f);
-                    if (p.bare > 0)
-                        FillBlob(canvas, x, base - ry, rx * 0.9f, ry * 0.9f, Haze(p, Rgb(96, 88, 80), haze), seed + 2,
-                                 0.4f, 0.2f, p.bare);
+                const float rx = height * rng.Uniform(0.3f, 0.45f), ry = height * 0.5f;
+                const Color crown = Haze(p, Scale(pick, tone), haze);
+                FillStroke(canvas, x, base + 2, 1.6f, x + rng.Uniform(-2, 2), base - height * 0.5f, 0.9f,
+                           Haze(p, Rgb(64, 54, 50), haze));
+                Rng lobes(seed);
+                const int count = 4 + static_cast<int>(lobes.Next() % 4);
+                for (int i = 0; i < count; ++i) {
+                    const float lx = x + lobes.Uniform(-0.55f, 0.55f) * rx;
+                    const float ly = base - ry - lobes.Uniform(-0.35f, 0.55f) * ry;
+                    const float lr = rx * lobes.Uniform(0.5f, 0.8f);
+                    const Color lobe = Scale(crown, lobes.Uniform(0.9f, 1.08f));
+                    if (p.bare > 0.5f) {
+                        // A bare crown: a haze of twigs, snow on its upper twigs.
+                        FillBlob(canvas, lx, ly, lr, lr * 1.1f, lobe, seed + i, 0.45f, 0.3f, 0.42f);
+                        FillBlob(canvas, lx, ly - lr * 0.5f, lr * 0.7f, lr * 0.35f, snow, seed + 40 + i, 0.6f, 0.2f,
+                                 0.3f * p.snow);
+                    } else {
+                        FillBlob(canvas, lx, ly, lr, lr * 1.05f, lobe, seed + i, 0.3f, 0.75f);
+                        if (p.bare > 0)
+                            FillBlob(canvas, lx, ly, lr * 0.9f, lr * 0.9f, Haze(p, Rgb(96, 88, 80), haze), seed + 9 + i,
+                                     0.45f, 0.2f, p.bare);
+                    }
                 }
-                if (p.blossom > 0 && rng.Uniform() < 0.35f) {
+                if (p.blossom > 0 && rng.Uniform() < 0.3f) {
                     const Color petal = rng.Uniform() < 0.5f ? Rgb(250, 246, 240) : Rgb(246, 206, 220);
-                    for (int i = 0; i < 14; ++i)
+                    for (int i = 0; i < 16; ++i)
                         FillEllipse(canvas, x + rng.Uniform(-rx, rx) * 0.8f, base - ry + rng.Uniform(-ry, ry) * 0.8f,
                                     1.3f, 1.1f, Haze(p, petal, haze * 0.6f), p.blossom * 0.9f);
                 }
@@ -237,24 +264,32 @@ private:
         BranchLook bark{p.snow > 0 ? Rgb(58, 52, 50) : Rgb(64, 54, 46), Rgb(236, 240, 248), p.snow};
         for (int t = 0; t < 2; ++t) {
             const Trunk& trunk = kAutumnLakeTrunks[t];
-            const float midX = (trunk.footX + trunk.topX) * 0.5f + (t == 0 ? 10 : -8);
-            const float midY = (trunk.footY + trunk.topY) * 0.5f;
-            FillStroke(canvas, trunk.footX, trunk.footY, trunk.radius, midX, midY, trunk.radius * 0.72f, bark.bark);
-            FillStroke(canvas, midX, midY, trunk.radius * 0.72f, trunk.topX, trunk.topY, trunk.radius * 0.45f,
-                       bark.bark);
-            // The light side of the bark, toward the upper left.
-            FillStroke(canvas, trunk.footX - trunk.radius * 0.45f, trunk.footY, trunk.radius * 0.35f,
-                       midX - trunk.radius * 0.35f, midY, trunk.radius * 0.25f, Scale(bark.bark, 1.5f), 0.5f);
-            if (p.snow > 0)
-                FillStroke(canvas, trunk.footX - trunk.radius * 0.6f, trunk.footY, trunk.radius * 0.25f,
-                           midX - trunk.radius * 0.5f, midY, trunk.radius * 0.15f, bark.snow, 0.5f * p.snow);
+            // The trunk rises in segments that lean and bend a little, thinning upward; its lit
+            // side faces the upper left and its bark runs in dark furrows.
+            constexpr int kSegments = 10;
+            float x = trunk.footX, y = trunk.footY, r = trunk.radius;
+            for (int i = 1; i <= kSegments; ++i) {
+                const float f = static_cast<float>(i) / kSegments;
+                const float nx = trunk.footX + (trunk.topX - trunk.footX) * f + 10 * Fbm1(f * 2.5f, kSeed + 60 + t, 2);
+                const float ny = trunk.footY + (trunk.topY - trunk.footY) * f;
+                const float nr = trunk.radius * (1 - 0.55f * f);
+                FillStroke(canvas, x, y, r, nx, ny, nr, bark.bark);
+                FillStroke(canvas, x - r * 0.45f, y, r * 0.32f, nx - nr * 0.45f, ny, nr * 0.32f, Scale(bark.bark, 1.45f), 0.55f);
+                for (int k = 0; k < 3; ++k) {
+                    const float off = (k - 1) * 0.45f;
+                    FillStroke(canvas, x + r * off, y, 0.7f, nx + nr * off, ny, 0.6f, Scale(bark.bark, 0.6f), 0.5f);
+                }
+                if (p.snow > 0)
+                    FillStroke(canvas, x - r * 0.65f, y, r * 0.2f, nx - nr * 0.65f, ny, nr * 0.2f, bark.snow, 0.45f * p.snow);
+                x = nx, y = ny, r = nr;
+            }
         }
         for (int i = 0; i < 9; ++i) {
             const FoliageClump& c = kAutumnLakeClumps[i];
             const float cx = (c.left + c.right) * 0.5f, cy = (c.top + c.bottom) * 0.5f;
             const float angle = std::atan2(cx - c.pivotX, c.pivotY - cy);
             const float length = std::hypot(cx - c.pivotX, cy - c.pivotY);
-            DrawBranches(canvas, c.pivotX, c.pivotY, angle, length * 0.55f, 8.5f, 5, kSeed + 100 + i, bark);
+            DrawBranches(canvas, c.pivotX, c.pivotY, angle, length * 0.42f, 8.5f, 5, kSeed + 100 + i, bark);
         }
     }
 };

@@ -24,6 +24,7 @@ struct WaterLook {
     float reflectFar = 0.9f;  // and at the shoreline
     float darken = 0.8f;      // the mirror is darker than what it mirrors
     float ripple = 1.0f;      // strength of the ripple streaks
+    float waves = 0.0f;       // light and dark wave bands, in perspective toward the horizon
 };
 
 class LakeScene {
@@ -34,14 +35,21 @@ public:
     virtual std::string Folder() const = 0;
     // The screen row where the water begins in a column: the line the reflection mirrors at.
     virtual float Waterline(float sx) const = 0;
+    // The screen row of the horizon: the sky mirrors about it, the land about its waterline.
+    virtual float Horizon() const = 0;
     // The top of the water rectangle (at most the smallest waterline).
     virtual float WaterTop() const = 0;
     // The bottom of the sky rectangle that the clouds scroll in.
     virtual float CloudsBottom() const = 0;
     virtual bool HasIce() const = 0;
 
-    // Sky and everything beyond the water; alpha 0 where the sky shows, 1 on land.
-    virtual void PaintFar(Season season, Canvas& canvas) const = 0;
+    // The sky and the land far beyond the water; alpha 0 where the sky shows, 1 on land.
+    virtual void PaintDistant(Season season, Canvas& canvas) const = 0;
+    // The screen row the distant land stands on: it mirrors about that row.
+    virtual float DistantBase(float sx) const = 0;
+    // The land that stands at the water's edge (it mirrors about the waterline), onto a
+    // transparent canvas.
+    virtual void PaintShore(Season season, Canvas& canvas) const = 0;
     // The foreground in front of the water, onto a transparent canvas.
     virtual void PaintNear(Season season, Canvas& canvas) const = 0;
     virtual WaterLook Water(Season season) const = 0;

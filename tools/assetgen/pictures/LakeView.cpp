@@ -40,37 +40,85 @@ Color IceSurface(const LakeScene& scene, const Canvas& winterFar, float sx, floa
 
 } // namespace
 
+FarView PaintFarView(const LakeScene& scene, Season season, int width, int height, ScreenRect rect)
+{
+    FarView view{Canvas(width, height, rect), Canvas(width, height, rect, Canvas::kLayer), Canvas(width, height, rect)};
+    scene.PaintDistant(season, view.distant);
+    scene.PaintShore(season, view.shore);
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px) {
+            const float* d = view.distant.At(px, py);
+            const float* s = view.shore.At(px, py);
+            view.combined.Set(px, py, Mix({d[0], d[1], d[2]}, {s[0], s[1], s[2]}, s[3]), std::max(d[3], s[3]));
+        }
+    return view;
+}
+
 ScreenRect WaterRect(const LakeScene& scene) { return {0, scene.WaterTop(), 1024, 768}; }
 ScreenRect CloudsRect(const LakeScene& scene) { return {0, 0, 1024, scene.CloudsBottom()}; }
 
-float WaterCover(const LakeScene& scene, float sx, float sy, float pixelY)
+float WaterCover(const LakeScene& scene, const Canvas& far, float sx, float sy, float pixelY)
 {
-    return Clamp01((sy - scene.Waterline(sx)) / pixelY + 0.5f);
+    const float below = Clamp01((sy - scene.Waterline(sx)) / pixelY + 0.5f);
+    if (below >= 1 || sy <= scene.Horizon())
+        return below;
+    return std::max(below, 1 - far.SampleAlpha(sx, sy));
 }
 
-Canvas PaintReflection(const LakeScene& scene, Season season, const Canvas& far, int width, int height)
+Canvas PaintReflection(const LakeScene& scene, Season season, const FarView& far, int width, int height)
 {
     const WaterLook look = scene.Water(season);
+    const float horizon = scene.Horizon();
     Canvas reflection(width, height, WaterRect(scene));
     reflection.Fill([&](float sx, float sy, float* out) {
         const float wl = scene.Waterline(sx);
-        const float depth = std::max(0.0f, sy - wl);
-        const float t = Clamp01(depth / (768.0f - wl));
+        // Water above the waterline lies beyond the land of its column: it mirrors the sky only,
+        // and lies as far as the water at the horizon's side of the land.
+        const bool beyond = sy < wl;
+        const float line = beyond ? horizon : wl;
+        const float depth = std::max(0.0f, sy - line);
+        const float t = Clamp01(depth / (768.0f - line));
         // Ripples: long horizontal streaks that shift the mirrored row more with distance from
         // the shore, and a sideways wobble.
         const float streak = Fbm(sx * 0.004f, sy * 0.09f, kRippleSeed, 4);
         const float wobble = Fbm(sx * 0.02f, sy * 0.2f, kRippleSeed + 1, 2);
         const float shift = look.ripple * (streak * (2.0f + depth * 0.05f));
-        const float srcY = wl - depth - shift;
         const float srcX = sx + look.ripple * wobble * (1.5f + depth * 0.02f);
-        const Color mirrored = Scale(far.SampleColor(srcX, srcY), look.darken);
+        // The land mirrors about its waterline, the sky beyond it about the horizon; the mirror
+        // blurs sideways with distance.
+        const float spread = 0.6f + depth * 0.004f * (0.5f + look.ripple);
+        const float base = scene.DistantBase(sx);
+        float shore[4] = {0, 0, 0, 0}, distant[4] = {0, 0, 0, 0}, sky[4] = {0, 0, 0, 0};
+        for (int tap = -2; tap <= 2; ++tap) {
+            float v[4];
+            const float x = srcX + tap * spread;
+            far.shore.Sample(x, wl - depth - shift, v);
+            for (int i = 0; i < 4; ++i)
+                shore[i] += v[i] * 0.2f;
+            far.distant.Sample(x, 2 * base - sy - shift, v);
+            for (int i = 0; i < 4; ++i)
+                distant[i] += v[i] * 0.2f;
+            far.distant.Sample(x, 2 * horizon - sy - shift, v);
+            for (int i = 0; i < 4; ++i)
+                sky[i] += v[i] * 0.2f;
+        }
+        const Color beyondShore = Mix({sky[0], sky[1], sky[2]}, {distant[0], distant[1], distant[2]}, Clamp01(distant[3]));
+        const Color mirrored =
+            Scale(Mix(beyondShore, {shore[0], shore[1], shore[2]}, beyond ? 0.0f : Clamp01(shore[3])), look.darken);
         const float reflect = look.reflectFar + (look.reflectNear - look.reflectFar) * std::sqrt(t);
         Color c = Mix(look.deep, mirrored, reflect);
-        // Glints and darker troughs along the streaks.
-        c = Scale(c, 1.0f + 0.06f * look.ripple * streak);
+        // Glints and darker troughs along the streaks, and wave bands that crowd toward the horizon.
+        float light = 1.0f + 0.06f * look.ripple * streak;
+        if (look.waves > 0) {
+            const float z = 1.0f / (sy - horizon + 12.0f);
+            const float band = Fbm(sx * z * 3.0f, 900.0f * z, kRippleSeed + 2, 4);
+            const float crest = SmoothStep(0.35f, 0.75f, Fbm(sx * z * 5.0f, 1400.0f * z, kRippleSeed + 3, 3));
+            light += look.waves * (0.12f * band + 0.1f * crest);
+        }
+        c = Scale(c, light);
         out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = 1;
     });
-    reflection.Blur(2, 1);
+    reflection.Blur(1, 1);
     return reflection;
 }
 
@@ -82,7 +130,7 @@ Canvas ComposeBackground(const LakeScene& scene, const Canvas& far, const Canvas
         for (int px = 0; px < bg.Width(); ++px) {
             const float sx = bg.ScreenX(px);
             Color c = far.ColorAt(px, py);
-            const float water = WaterCover(scene, sx, sy, bg.ScaleY());
+            const float water = WaterCover(scene, far, sx, sy, bg.ScaleY());
             if (water > 0)
                 c = Mix(c, reflection.SampleColor(sx, sy), water);
             const float* n = near.At(px, py);
@@ -96,10 +144,11 @@ Canvas ComposeBackground(const LakeScene& scene, const Canvas& far, const Canvas
 Canvas PaintWaterStencil(const LakeScene& scene, int width, int height)
 {
     Canvas stencil(width, height, WaterRect(scene));
+    const Canvas far = PaintFarView(scene, kSummer, width, height, WaterRect(scene)).combined;
     const Canvas near = NearLayer(scene, kSummer, stencil);
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px) {
-            const float water = WaterCover(scene, stencil.ScreenX(px), stencil.ScreenY(py), stencil.ScaleY());
+            const float water = WaterCover(scene, far, stencil.ScreenX(px), stencil.ScreenY(py), stencil.ScaleY());
             stencil.Set(px, py, {1, 1, 1}, 1 - water * (1 - near.At(px, py)[3]));
         }
     return stencil;
@@ -108,8 +157,7 @@ Canvas PaintWaterStencil(const LakeScene& scene, int width, int height)
 Canvas PaintCloudsStencil(const LakeScene& scene, int width, int height)
 {
     Canvas mask(width, height, CloudsRect(scene));
-    Canvas far(width, height, CloudsRect(scene));
-    scene.PaintFar(kSummer, far);
+    const Canvas far = PaintFarView(scene, kSummer, width, height, CloudsRect(scene)).combined;
     const Canvas near = NearLayer(scene, kSummer, mask);
     const float bottom = scene.CloudsBottom();
     for (int py = 0; py < height; ++py) {
@@ -131,7 +179,7 @@ Canvas PaintIce(const LakeScene& scene, const Canvas& winterFar, int width, int 
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px) {
             const float sx = ice.ScreenX(px), sy = ice.ScreenY(py);
-            const float water = WaterCover(scene, sx, sy, ice.ScaleY()) * (1 - near.At(px, py)[3]);
+            const float water = WaterCover(scene, winterFar, sx, sy, ice.ScaleY()) * (1 - near.At(px, py)[3]);
             ice.Set(px, py, IceSurface(scene, winterFar, sx, sy), water);
         }
     return ice;
@@ -157,8 +205,7 @@ Canvas PaintIceGrowth(const LakeScene& scene, int width, int height)
     return growth;
 }
 
-Canvas PaintFrozenLake(const LakeScene& scene, const Canvas& winterFar, const Canvas& winterReflection,
-                       int width, int height)
+Canvas PaintFrozenLake(const LakeScene& scene, const Canvas& winterFar, int width, int height)
 {
     Canvas frozen(width, height, WaterRect(scene));
     const Canvas near = NearLayer(scene, kWinter, frozen);
@@ -166,11 +213,9 @@ Canvas PaintFrozenLake(const LakeScene& scene, const Canvas& winterFar, const Ca
         for (int px = 0; px < width; ++px) {
             const float sx = frozen.ScreenX(px), sy = frozen.ScreenY(py);
             Color c = winterFar.SampleColor(sx, sy);
-            const float water = WaterCover(scene, sx, sy, frozen.ScaleY());
-            if (water > 0) {
-                const Color open = winterReflection.SampleColor(sx, sy);
-                c = Mix(c, Mix(open, IceSurface(scene, winterFar, sx, sy), 1.0f), water);
-            }
+            const float water = WaterCover(scene, winterFar, sx, sy, frozen.ScaleY());
+            if (water > 0)
+                c = Mix(c, IceSurface(scene, winterFar, sx, sy), water);
             const float* n = near.At(px, py);
             frozen.Set(px, py, Mix(c, {n[0], n[1], n[2]}, n[3]), 1);
         }

@@ -92,18 +92,21 @@ public:
             wl = std::max(wl, 292 + 0.07f * std::pow(sx - 650, 1.3f));
         return wl + 2.5f * Fbm1(sx * 0.05f, kSeed + 2, 2);
     }
+    float Horizon() const override { return kHorizon; }
     float WaterTop() const override { return 284; }
     float CloudsBottom() const override { return 250; }
     bool HasIce() const override { return true; }
 
-    void PaintFar(Season season, Canvas& canvas) const override
+    void PaintDistant(Season season, Canvas& canvas) const override
     {
         const Palette p = PaletteOf(season);
         PaintSky(canvas, p.sky, kHorizon, kSeed + 3);
         PaintRange(canvas, p, true);
         PaintRange(canvas, p, false);
-        PaintSlopes(canvas, p);
     }
+    // The valley floor under the ranges, beyond the end of the lake.
+    float DistantBase(float) const override { return 258; }
+    void PaintShore(Season season, Canvas& canvas) const override { PaintSlopes(canvas, PaletteOf(season)); }
 
     void PaintNear(Season season, Canvas& canvas) const override { PaintMeadow(canvas, PaletteOf(season)); }
 
@@ -118,16 +121,19 @@ private:
         return 226 + 76 * std::pow(std::clamp((1024 - sx) / 420, 0.0f, 1.0f), 1.6f) + 6 * Fbm1(sx * 0.02f, kSeed + 8, 3);
     }
 
-    // A mountain range from its ridge line down to the lake, rock and snow on the far one,
-    // forest on the nearer one, shaded by the slope of the ridged relief toward the light.
+    // A mountain range from its ridge line down to the lake: rock and snow on the far one, forest
+    // on the nearer one, both shaded by the slope of a ridged relief toward the light on the left.
     void PaintRange(Canvas& canvas, const Palette& p, bool far) const
     {
-        const float haze = far ? 0.42f : 0.22f;
+        const float haze = far ? 0.4f : 0.2f;
         const std::uint32_t seed = kSeed + (far ? 10 : 20);
+        const float scale = far ? 1.0f : 1.6f;
+        auto relief = [&](float x, float y) {
+            return Ridged(x * 0.006f * scale, y * 0.0105f * scale, seed, 6) + 0.25f * Fbm(x * 0.03f, y * 0.04f, seed + 3, 3);
+        };
         for (int px = 0; px < canvas.Width(); ++px) {
             const float sx = canvas.ScreenX(px);
             const float top = far ? FarTop(sx) : MidTop(sx);
-            const float slope = (far ? FarTop(sx + 3) - FarTop(sx - 3) : MidTop(sx + 3) - MidTop(sx - 3)) / 6;
             for (int py = 0; py < canvas.Height(); ++py) {
                 const float sy = canvas.ScreenY(py);
                 if (sy > 320)
@@ -135,29 +141,30 @@ private:
                 const float cover = Clamp01((sy - top) / canvas.ScaleY() + 0.5f);
                 if (cover <= 0)
                     continue;
-                const float relief = Ridged(sx * 0.012f, sy * 0.02f, seed, 5);
-                const float reliefLeft = Ridged((sx - 2) * 0.012f, sy * 0.02f, seed, 5);
-                // Lit from the upper left: faces rising to the right are in light.
-                const float light = Clamp01(0.55f + 1.2f * slope + 3.0f * (relief - reliefLeft) + 0.25f * relief);
+                const float h = relief(sx, sy);
+                const float dx = relief(sx + 1.5f, sy) - relief(sx - 1.5f, sy);
+                const float dy = relief(sx, sy + 1.5f) - relief(sx, sy - 1.5f);
+                // Faces turned to the light on the left are bright, those turned away dark.
+                const float light = Clamp01(0.55f + 7.0f * dx - 2.5f * dy + 0.2f * (h - 0.5f));
                 Color c;
                 if (far) {
-                    c = Scale(p.rock, 0.65f + 0.6f * light);
-                    // Snow above the snow line, lying in gullies and on the lit faces.
-                    const float line = p.snowline + 40 * Fbm(sx * 0.01f, sy * 0.01f, seed + 1, 3) + 30 * (relief - 0.5f);
-                    const float snow = SmoothStep(line + 6, line - 6, sy);
-                    c = Mix(c, Scale(p.snow, 0.78f + 0.3f * light), snow);
+                    c = Scale(p.rock, 0.6f + 0.65f * light);
+                    // Snow above the snow line, lying longest on the ridges' crests and in the light.
+                    const float line = p.snowline + 30 * Fbm(sx * 0.01f, sy * 0.01f, seed + 1, 3) + 70 * (h - 0.45f);
+                    const float snow = SmoothStep(line + 5, line - 5, sy) * SmoothStep(-0.2f, 0.1f, 0.3f - std::fabs(dx) * 4);
+                    c = Mix(c, Scale(p.snow, 0.72f + 0.34f * light), Clamp01(snow));
                 } else {
-                    // Forest texture: dark crowns, lighter tips toward the light.
-                    const float trees = Fbm(sx * 0.15f, sy * 0.3f, seed + 2, 3);
-                    c = Scale(p.forest, 0.7f + 0.6f * light + 0.25f * trees);
+                    // Forest: dark crowns with lighter tips toward the light, rock on the crest.
+                    const float trees = Fbm(sx * 0.22f, sy * 0.16f, seed + 2, 3);
+                    c = Scale(p.forest, 0.65f + 0.6f * light + 0.3f * trees);
                     if (p.snowOnSlopes > 0)
-                        c = Mix(c, Scale(p.snow, 0.75f + 0.3f * light), p.snowOnSlopes * SmoothStep(-0.2f, 0.3f, trees) * 0.7f);
-                    const float bare = SmoothStep(top + 18, top + 4, sy) * 0.6f;  // rocky crest
+                        c = Mix(c, Scale(p.snow, 0.7f + 0.35f * light), p.snowOnSlopes * SmoothStep(-0.1f, 0.35f, trees) * 0.75f);
+                    const float bare = SmoothStep(top + 22, top + 4, sy) * SmoothStep(0.35f, 0.6f, h);
                     c = Mix(c, Scale(p.rock, 0.6f + 0.5f * light), bare);
-                    if (p.snowline < 200 && !(p.snowOnSlopes > 0))
-                        c = Mix(c, p.snow, bare * SmoothStep(p.snowline + 60, p.snowline + 20, sy) * 0.8f);
+                    if (p.snowOnSlopes <= 0 && p.snowline < 180)
+                        c = Mix(c, Scale(p.snow, 0.8f + 0.2f * light), bare * 0.7f);
                 }
-                const float depthHaze = haze + 0.2f * SmoothStep(top, 300, sy);
+                const float depthHaze = haze + 0.22f * SmoothStep(top, 300, sy);
                 canvas.Blend(px, py, Haze(p, c, depthHaze), cover);
             }
         }
@@ -225,7 +232,8 @@ private:
                 if (cover <= 0)
                     continue;
                 const float n = Fbm(sx * 0.02f, sy * 0.04f, kSeed + 42, 4);
-                const float blades = Fbm(sx * 0.4f, sy * 0.06f, kSeed + 43, 2);
+                const float blades = Fbm(sx * 0.4f, sy * 0.06f, kSeed + 43, 2) * (1 - 0.85f * p.snowOnSlopes) +
+                                     p.snowOnSlopes * 0.6f * Fbm(sx * 0.01f, sy * 0.03f, kSeed + 45, 3);
                 Color c = Scale(p.meadow, 0.75f + 0.25f * n + 0.15f * blades + 0.2f * SmoothStep(top + 30, top, sy));
                 canvas.Blend(px, py, c, cover);
             }

@@ -21,16 +21,16 @@ std::vector<Picture> PaintSeason(const LakeScene& scene, Season season)
     const std::string folder = scene.Folder();
     const std::string name = SeasonName(season);
     const std::uint32_t seed = kGrainSeed + static_cast<std::uint32_t>(folder[1]) * 16 + season;
-    Canvas far(1024, 1024);
-    scene.PaintFar(season, far);
-    const Canvas reflection = PaintReflection(scene, season, far, 1024, 512);
+    const FarView view = PaintFarView(scene, season, 1024, 1024);
+    const Canvas& far = view.combined;
+    const Canvas reflection = PaintReflection(scene, season, view, 1024, 512);
     Canvas near(1024, 1024, {}, Canvas::kLayer);
     scene.PaintNear(season, near);
     const Canvas background = ComposeBackground(scene, far, reflection, near);
     std::vector<Picture> pictures{Photo(folder + "bg_" + name + ".jpg", background, seed),
                                   Photo(folder + "water_reflection_" + name + ".jpg", reflection, seed + 1000)};
     if (folder == "01/" && season == kWinter)
-        pictures.push_back(Photo("01/ice_completed.jpg", PaintFrozenLake(scene, far, reflection, 1024, 512), seed + 2000));
+        pictures.push_back(Photo("01/ice_completed.jpg", PaintFrozenLake(scene, far, 1024, 512), seed + 2000));
     if (folder == "02/" && season == kSummer) {
         for (auto [path, w, h] : {std::tuple{"splash.jpg", 640, 480}, std::tuple{"splash_small.jpg", 256, 192}}) {
             Canvas splash(w, h);
@@ -54,8 +54,7 @@ std::vector<Picture> PaintMasks(const LakeScene& scene)
     std::vector<Picture> pictures{AlphaPicture(folder + "water_stencil.dds", PaintWaterStencil(scene, 1024, 512)),
                                   AlphaPicture(folder + "clouds_stencil.dds", PaintCloudsStencil(scene, 512, 256))};
     if (scene.HasIce()) {
-        Canvas winterFar(1024, 1024);
-        scene.PaintFar(kWinter, winterFar);
+        const Canvas winterFar = PaintFarView(scene, kWinter, 1024, 1024).combined;
         pictures.push_back(AlphaPicture(folder + "ice.dds", PaintIce(scene, winterFar, 1024, 512)));
         pictures.push_back(AlphaPicture(folder + "ice_t.dds", PaintIceGrowth(scene, 512, 256)));
     }
