@@ -104,7 +104,8 @@ public:
         PaintSky(canvas, p.sky, kHorizon, kSeed + 3);
         PaintHills(canvas, p);
     }
-    float DistantBase(float) const override { return kHorizon + 6; }
+    // The hills rise from the land right behind the woods.
+    float DistantBase(float sx) const override { return Waterline(sx) - 8; }
     void PaintShore(Season season, Canvas& canvas) const override
     {
         const Palette p = PaletteOf(season);

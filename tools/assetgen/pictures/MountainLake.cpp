@@ -104,8 +104,8 @@ public:
         PaintRange(canvas, p, true);
         PaintRange(canvas, p, false);
     }
-    // The valley floor under the ranges, beyond the end of the lake.
-    float DistantBase(float) const override { return 258; }
+    // The valley floor under the ranges, just beyond the end of the lake.
+    float DistantBase(float) const override { return 284; }
     void PaintShore(Season season, Canvas& canvas) const override { PaintSlopes(canvas, PaletteOf(season)); }
 
     void PaintNear(Season season, Canvas& canvas) const override { PaintMeadow(canvas, PaletteOf(season)); }

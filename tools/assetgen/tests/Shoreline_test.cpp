@@ -83,29 +83,33 @@ TEST_P(Shoreline, ReflectionMirrorsTheBackgroundAtTheShore)
         d->bottom = water->y + water->height;
     }
 
-    double above = 0, below = 0;
-    std::vector<std::pair<float, float>> pairs;
+    // Rows at a few distances from the shore, one value per column: the background above the
+    // shore, the reflection below it.
+    constexpr float kDistances[] = {4, 9, 15, 22, 30};
+    std::vector<float> above[5], below[5];
     double waterDifference = 0;
-    int waterSamples = 0, columns = 0;
-    for (float x = 2; x < 1024; x += 4) {
+    int waterSamples = 0;
+    for (float x = 2; x < 1024; x += 3) {
         // The shore of this column: the first row the stencil opens for good.
         float shore = -1;
-        for (float y = water->y; y < 760; y += 1) {
+        for (float y = water->y; y < 760 && shore < 0; y += 1) {
             bool open = true;
             for (float k = 0; k < 10 && open; k += 1)
                 open = stencil.At(x, y + k)[3] < 128;
-            if (open) {
+            if (open)
                 shore = y;
-                break;
-            }
         }
         if (shore < 0)
             continue;
-        ++columns;
-        for (float d : {3.0f, 5.0f, 8.0f}) {
-            const float a = background.Luma(x, shore - d), b = reflection.Luma(x, shore + d);
-            pairs.push_back({a, b});
-            above += a, below += b;
+        for (int i = 0; i < 5; ++i) {
+            // Averaged over a few units across, as ripples move the mirror sideways a little.
+            float a = 0, b = 0;
+            for (float dx = -3; dx <= 3; dx += 1.5f) {
+                a += background.Luma(x + dx, shore - kDistances[i]) / 5;
+                b += reflection.Luma(x + dx, shore + kDistances[i]) / 5;
+            }
+            above[i].push_back(a);
+            below[i].push_back(b);
         }
         for (float y = shore + 6; y < 768; y += 9)
             if (stencil.At(x, y)[3] < 128) {
@@ -116,16 +120,35 @@ TEST_P(Shoreline, ReflectionMirrorsTheBackgroundAtTheShore)
                 waterSamples += 3;
             }
     }
-    ASSERT_GT(columns, 100) << "the stencil opens too little water";
-    const double ratio = below / above;
+    ASSERT_GT(above[0].size(), 100u) << "the stencil opens too little water";
+    // Darker but alike: the mean ratio, and the likeness of the rows' ups and downs along the
+    // shore, measured per distance and pooled.
+    double sumAbove = 0, sumBelow = 0, product = 0, squareAbove = 0, squareBelow = 0;
+    for (int i = 0; i < 5; ++i) {
+        double meanAbove = 0, meanBelow = 0;
+        for (std::size_t k = 0; k < above[i].size(); ++k)
+            meanAbove += above[i][k], meanBelow += below[i][k];
+        sumAbove += meanAbove, sumBelow += meanBelow;
+        meanAbove /= above[i].size(), meanBelow /= below[i].size();
+        for (std::size_t k = 0; k < above[i].size(); ++k) {
+            const double a = above[i][k] - meanAbove, b = below[i][k] - meanBelow;
+            product += a * b, squareAbove += a * a, squareBelow += b * b;
+        }
+    }
+    const double ratio = sumBelow / sumAbove;
     EXPECT_GT(ratio, 0.45) << "the reflection is far darker than what it mirrors";
     EXPECT_LT(ratio, 1.05) << "the reflection is brighter than what it mirrors";
-    double residual = 0;
-    for (const auto& [a, b] : pairs)
-        residual += std::fabs(b - ratio * a);
-    EXPECT_LT(residual / below, 0.25) << "the rows below the shore do not mirror the rows above it";
+    const double spread = std::sqrt(squareAbove / (5.0 * above[0].size()));
+    if (spread > 4) {  // a shore with features along it; open sea under a plain sky has none
+        // Ripples, the blur of the mirror and see-through winter crowns keep it well below 1; a
+        // mirror a dozen rows off falls far under this.
+        EXPECT_GT(product / std::sqrt(squareAbove * squareBelow), 0.45)
+            << "the rows below the shore do not mirror the rows above it";
+    }
     EXPECT_LT(waterDifference / waterSamples, 12.0) << "the background's water is not its reflection";
 }
+
+void PrintTo(const Case& c, std::ostream* out) { *out << "scene " << c.scene << " " << c.season; }
 
 std::string Name(const ::testing::TestParamInfo<Case>& info)
 {
