@@ -271,17 +271,18 @@ private:
             float x = trunk.footX, y = trunk.footY, r = trunk.radius;
             for (int i = 1; i <= kSegments; ++i) {
                 const float f = static_cast<float>(i) / kSegments;
-                const float nx = trunk.footX + (trunk.topX - trunk.footX) * f + 10 * Fbm1(f * 2.5f, kSeed + 60 + t, 2);
+                const float nx = trunk.footX + (trunk.topX - trunk.footX) * f + 16 * Fbm1(f * 2.5f, kSeed + 60 + t, 2);
                 const float ny = trunk.footY + (trunk.topY - trunk.footY) * f;
                 const float nr = trunk.radius * (1 - 0.55f * f);
                 FillStroke(canvas, x, y, r, nx, ny, nr, bark.bark);
-                FillStroke(canvas, x - r * 0.45f, y, r * 0.32f, nx - nr * 0.45f, ny, nr * 0.32f, Scale(bark.bark, 1.45f), 0.55f);
-                for (int k = 0; k < 3; ++k) {
-                    const float off = (k - 1) * 0.45f;
-                    FillStroke(canvas, x + r * off, y, 0.7f, nx + nr * off, ny, 0.6f, Scale(bark.bark, 0.6f), 0.5f);
+                FillStroke(canvas, x - r * 0.4f, y, r * 0.4f, nx - nr * 0.4f, ny, nr * 0.4f, Scale(bark.bark, 1.3f), 0.35f);
+                FillStroke(canvas, x + r * 0.45f, y, r * 0.35f, nx + nr * 0.45f, ny, nr * 0.35f, Scale(bark.bark, 0.75f), 0.4f);
+                for (int k = 0; k < 4; ++k) {
+                    const float off = -0.6f + 0.4f * k + 0.15f * Fbm1(f * 7 + k, kSeed + 70 + t, 2);
+                    FillStroke(canvas, x + r * off, y, 0.8f, nx + nr * off, ny, 0.6f, Scale(bark.bark, 0.65f), 0.25f);
                 }
                 if (p.snow > 0)
-                    FillStroke(canvas, x - r * 0.65f, y, r * 0.2f, nx - nr * 0.65f, ny, nr * 0.2f, bark.snow, 0.45f * p.snow);
+                    FillStroke(canvas, x - r * 0.7f, y, r * 0.18f, nx - nr * 0.7f, ny, nr * 0.18f, bark.snow, 0.3f * p.snow);
                 x = nx, y = ny, r = nr;
             }
         }

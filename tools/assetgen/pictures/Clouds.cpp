@@ -54,7 +54,7 @@ Picture PaintClouds(const std::string& path, Season season, std::uint32_t seed)
         out[0] = c.r, out[1] = c.g, out[2] = c.b;
         out[3] = Clamp01(d * look.opacity);
     });
-    return {path, Picture::kDds, kSize, kSize, clouds.ToBytes(0, seed)};
+    return {path, Picture::kDds, kSize, kSize, clouds.ToBytes(0, seed), 1.0f};
 }
 
 } // namespace assetgen

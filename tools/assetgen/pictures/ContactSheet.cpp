@@ -24,9 +24,8 @@ bool WriteContactSheet(const std::string& path, const std::vector<const Picture*
         }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const Picture& picture = *pictures[i];
-        // Backgrounds, reflections and the like are drawn in the screen's 4:3 shape they are
-        // shown in; square pictures that are not screen-shaped keep their own shape.
-        const float aspect = static_cast<float>(picture.width) / picture.height;
+        // Each picture in the shape of the screen rectangle it is drawn over.
+        const float aspect = picture.shownAspect;
         int w = kCellWidth, h = static_cast<int>(kCellWidth / aspect);
         if (h > kCellHeight)
             h = kCellHeight, w = static_cast<int>(kCellHeight * aspect);

@@ -49,19 +49,22 @@ std::vector<Picture> PaintAutumnLakeFoliage(int clump)
     const Color greens[3] = {Rgb(58, 104, 38), Rgb(74, 122, 44), Rgb(44, 88, 34)};
     const Color autumns[5] = {Rgb(214, 120, 30), Rgb(190, 64, 28), Rgb(226, 172, 46), Rgb(160, 92, 34),
                               Rgb(204, 146, 40)};
-    // Leaf clusters, denser toward the crown's middle; drawn back to front (darker first).
-    const int clusters = 90;
+    // Leaf clusters, denser toward the crown's middle, drawn back to front: the inner and lower
+    // ones in shade, the outer ones toward the upper left in light.
+    const int clusters = 230;
     for (int i = 0; i < clusters; ++i) {
         const float a = rng.Uniform(0, 6.2831853f);
-        const float d = std::sqrt(rng.Uniform()) * 0.95f;
+        const float d = std::sqrt(rng.Uniform()) * 0.97f;
         const float x = cx + std::cos(a) * rx * d, y = cy + std::sin(a) * ry * d * 0.9f;
-        const float size = rng.Uniform(13, 24) * (1.1f - 0.3f * d);
-        const float depth = static_cast<float>(i) / clusters;  // later clusters sit in front, lit more
-        const Color green = Scale(greens[rng.Next() % 3], 0.75f + 0.35f * depth);
-        const Color turned = Scale(autumns[rng.Next() % 5], 0.75f + 0.35f * depth);
+        const float size = rng.Uniform(8, 15) * (1.1f - 0.25f * d);
+        const float depth = static_cast<float>(i) / clusters;
+        const float toLight = -0.5f * std::cos(a) * d - 0.6f * std::sin(a) * d;  // up and left is +
+        const float light = 0.6f + 0.3f * depth + 0.35f * toLight;
+        const Color green = Scale(greens[rng.Next() % 3], light);
+        const Color turned = Scale(autumns[rng.Next() % 5], light);
         const std::uint32_t seed = static_cast<std::uint32_t>(rng.Next());
-        FillBlob(summer, x, y, size, size * 0.8f, green, seed, 0.45f, 0.8f);
-        FillBlob(autumn, x, y, size, size * 0.8f, turned, seed, 0.45f, 0.8f);
+        FillBlob(summer, x, y, size, size * 0.8f, green, seed, 0.5f, 0.9f);
+        FillBlob(autumn, x, y, size, size * 0.8f, turned, seed, 0.5f, 0.9f);
     }
     // Single leaves standing out of the outline.
     for (int i = 0; i < 160; ++i) {

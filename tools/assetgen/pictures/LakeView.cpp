@@ -69,6 +69,11 @@ Canvas PaintReflection(const LakeScene& scene, Season season, const FarView& far
 {
     const WaterLook look = scene.Water(season);
     const float horizon = scene.Horizon();
+    // Mirrored rows above the top of the view take the mean colour of the view's top row, so the
+    // mirror of the zenith does not smear its top row's details down the water.
+    Color zenith;
+    for (int px = 0; px < far.distant.Width(); ++px)
+        zenith = Add(zenith, Scale(far.distant.ColorAt(px, 0), 1.0f / far.distant.Width()));
     Canvas reflection(width, height, WaterRect(scene));
     reflection.Fill([&](float sx, float sy, float* out) {
         const float wl = scene.Waterline(sx);
@@ -102,7 +107,9 @@ Canvas PaintReflection(const LakeScene& scene, Season season, const FarView& far
             for (int i = 0; i < 4; ++i)
                 sky[i] += v[i] * 0.2f;
         }
-        const Color beyondShore = Mix({sky[0], sky[1], sky[2]}, {distant[0], distant[1], distant[2]}, Clamp01(distant[3]));
+        const float aboveTop = Clamp01((0 - (2 * horizon - sy - shift)) / 120.0f);
+        const Color skyColour = Mix({sky[0], sky[1], sky[2]}, zenith, aboveTop);
+        const Color beyondShore = Mix(skyColour, {distant[0], distant[1], distant[2]}, Clamp01(distant[3]));
         const Color mirrored =
             Scale(Mix(beyondShore, {shore[0], shore[1], shore[2]}, beyond ? 0.0f : Clamp01(shore[3])), look.darken);
         const float reflect = look.reflectFar + (look.reflectNear - look.reflectFar) * std::sqrt(t);

@@ -4,15 +4,21 @@
 
 namespace assetgen {
 
+float AspectOf(const Canvas& canvas)
+{
+    const ScreenRect& r = canvas.Rect();
+    return (r.right - r.left) / (r.bottom - r.top);
+}
+
 Picture Photo(const std::string& path, const Canvas& canvas, std::uint32_t seed, float grain)
 {
-    return {path, Picture::kJpeg, canvas.Width(), canvas.Height(), canvas.ToBytes(grain, seed)};
+    return {path, Picture::kJpeg, canvas.Width(), canvas.Height(), canvas.ToBytes(grain, seed), AspectOf(canvas)};
 }
 
 Picture AlphaPicture(const std::string& path, Canvas canvas)
 {
     BleedColour(canvas);
-    return {path, Picture::kDds, canvas.Width(), canvas.Height(), canvas.ToBytes(0, 0x0A1FAu)};
+    return {path, Picture::kDds, canvas.Width(), canvas.Height(), canvas.ToBytes(0, 0x0A1FAu), AspectOf(canvas)};
 }
 
 void BleedColour(Canvas& canvas)

@@ -16,6 +16,7 @@ struct Picture {
     Format format = kDds;
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
+    float shownAspect = 1;  // width to height of the rectangle it is drawn over
 };
 
 // A photograph: film grain over the canvas, written as JPEG.
@@ -23,6 +24,9 @@ Picture Photo(const std::string& path, const Canvas& canvas, std::uint32_t seed,
 // An alpha picture: the colour of the painted pixels spread into the transparent ones first, so
 // that filtering at the soft edges finds no dark fringe; written as DDS.
 Picture AlphaPicture(const std::string& path, Canvas canvas);
+
+// The shape of the screen rectangle a canvas covers.
+float AspectOf(const Canvas& canvas);
 
 // Colours of the transparent pixels from their painted neighbours.
 void BleedColour(Canvas& canvas);
