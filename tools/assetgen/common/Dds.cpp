@@ -1,6 +1,6 @@
 #include <assetgen/common/Dds.h>
 
-#include <cstdio>
+#include <assetgen/common/WriteFile.h>
 
 namespace assetgen {
 namespace {
@@ -58,11 +58,7 @@ bool WriteDds(const std::string& path, int width, int height, const std::vector<
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
         return false;
     const std::vector<std::uint8_t> file = EncodeDds(width, height, rgba);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && written;
+    return WriteFile(path, file);
 }
 
 } // namespace assetgen

@@ -5,6 +5,7 @@
 #include "PictureJobs.h"
 
 #include <assetgen/common/Dds.h>
+#include <assetgen/common/WriteFile.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,15 +15,6 @@ namespace assetgen {
 namespace {
 
 constexpr int kJpegQuality = 88;
-
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && written && !bytes.empty();
-}
 
 } // namespace
 
@@ -40,7 +32,7 @@ bool WritePictures(const std::string& outDir)
             const std::vector<std::uint8_t> bytes = picture.format == Picture::kJpeg
                                                         ? EncodeJpeg(picture.width, picture.height, picture.rgba, kJpegQuality)
                                                         : EncodeDds(picture.width, picture.height, picture.rgba);
-            if (WriteFile(path, bytes))
+            if (!bytes.empty() && WriteFile(path.string(), bytes))
                 return true;
             std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
             return false;
