@@ -44,7 +44,7 @@ Palette PaletteOf(Season season)
         p.bank = Rgb(226, 230, 238);
         p.reedStem = Rgb(176, 160, 126), p.reedTip = Rgb(206, 196, 170);
         p.snow = 1, p.blossom = 0, p.bare = 1;
-        p.water = {Rgb(60, 72, 86), 0.45f, 0.88f, 0.82f, 0.6f};
+        p.water = {Rgb(60, 72, 86), 0.45f, 0.88f, 0.82f, 0.6f, 0.35f};
         break;
     case kSpring:
         p.sky = {Rgb(92, 146, 212), Rgb(206, 224, 238), Rgb(255, 246, 220), 230, 150, 0.35f, 0.18f, Rgb(250, 252, 255)};
@@ -55,7 +55,7 @@ Palette PaletteOf(Season season)
         p.bank = Rgb(96, 110, 58);
         p.reedStem = Rgb(150, 170, 88), p.reedTip = Rgb(196, 182, 130);
         p.snow = 0, p.blossom = 1, p.bare = 0.25f;
-        p.water = {Rgb(40, 66, 72), 0.4f, 0.85f, 0.8f, 1.0f};
+        p.water = {Rgb(40, 66, 72), 0.4f, 0.85f, 0.8f, 1.0f, 0.35f};
         break;
     case kSummer:
         p.sky = {Rgb(58, 118, 206), Rgb(182, 210, 236), Rgb(255, 244, 210), 230, 110, 0.45f, 0.1f, Rgb(250, 252, 255)};
@@ -66,7 +66,7 @@ Palette PaletteOf(Season season)
         p.bank = Rgb(58, 84, 36);
         p.reedStem = Rgb(72, 120, 44), p.reedTip = Rgb(104, 146, 58);
         p.snow = 0, p.blossom = 0, p.bare = 0;
-        p.water = {Rgb(28, 52, 58), 0.38f, 0.86f, 0.82f, 0.9f};
+        p.water = {Rgb(28, 52, 58), 0.38f, 0.86f, 0.82f, 0.9f, 0.35f};
         break;
     case kAutumn:
         p.sky = {Rgb(128, 132, 140), Rgb(212, 200, 182), Rgb(246, 214, 168), 250, 170, 0.4f, 0.45f, Rgb(196, 192, 188)};
@@ -77,7 +77,7 @@ Palette PaletteOf(Season season)
         p.bank = Rgb(128, 100, 56);
         p.reedStem = Rgb(170, 140, 80), p.reedTip = Rgb(130, 94, 56);
         p.snow = 0, p.blossom = 0, p.bare = 0.1f;
-        p.water = {Rgb(50, 56, 56), 0.42f, 0.86f, 0.8f, 1.1f};
+        p.water = {Rgb(50, 56, 56), 0.42f, 0.86f, 0.8f, 1.1f, 0.35f};
         break;
     }
     return p;

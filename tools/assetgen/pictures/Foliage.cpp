@@ -30,7 +30,7 @@ Canvas Map(int size, std::uint32_t seed, float radial, float cx, float cy)
         const float blotch = 0.5f + 0.5f * Fbm(u * 6, v * 6, seed, 4);
         const float speck = HashUnit(static_cast<int>(u * 97), static_cast<int>(v * 97), seed) * 0.12f;
         out[0] = out[1] = out[2] = 1;
-        out[3] = Clamp01(radial * (1 - r) + (1 - radial) * blotch + speck - 0.06f);
+        out[3] = SmoothStep(0.12f, 0.88f, radial * (1 - r) + (1 - radial) * blotch + speck - 0.06f);
     });
     return map;
 }

@@ -14,7 +14,7 @@
 namespace assetgen {
 namespace {
 
-constexpr int kJpegQuality = 88;
+constexpr int kJpegQuality = 90;
 
 } // namespace
 
