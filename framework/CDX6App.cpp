@@ -1,11 +1,6 @@
 #include <framework/CDX6App.h>
 
-
-namespace {
-
-constexpr const char* kObjectProperty = "DX6APPPTR";
-
-} // namespace
+#include <framework/DX6AppRoutines.h>
 
 CDX6App::CDX6App()
     : hInstance(nullptr),
@@ -146,34 +141,7 @@ void CDX6App::RunFrameLoop()
     }
 }
 
-HRESULT CDX6App::UpdateFrameClock()
-{
-    if (counterFrequency != 0) {
-        LARGE_INTEGER counter{};
-        QueryPerformanceCounter(&counter);
-        const std::int64_t c = counter.QuadPart;
-        if (!clockStarted) {
-            lastCounter = c;
-            clockStarted = true;
-        }
-        const double frequency = static_cast<double>(counterFrequency);
-        currentTimeMs = static_cast<double>(c) * 1000.0 / frequency;
-        // A counter that went back counts from its new value alone.
-        const std::int64_t delta = c >= lastCounter ? c - lastCounter : c;
-        frameTimeMs = static_cast<double>(delta) * 1000.0 / frequency;
-        lastCounter = c;
-    } else {
-        const std::uint32_t t = GetTickCount();
-        currentTimeMs = t;
-        if (!clockStarted) {
-            lastTickMs = t;
-            clockStarted = true;
-        }
-        frameTimeMs = static_cast<double>(t) - static_cast<double>(lastTickMs);
-        lastTickMs = t;
-    }
-    return 0;
-}
+HRESULT CDX6App::UpdateFrameClock() { return UpdateFrameClockOf(*this); }
 
 HRESULT CDX6App::PresentFrame()
 {
@@ -267,15 +235,5 @@ LRESULT CDX6App::MsgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT CALLBACK CDX6App::DX6AppWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CDX6App* app = nullptr;
-    if (message == WM_CREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        app = static_cast<CDX6App*>(create->lpCreateParams);
-        SetPropA(window, kObjectProperty, static_cast<HANDLE>(app));
-    } else {
-        app = static_cast<CDX6App*>(GetPropA(window, kObjectProperty));
-    }
-    if (app)
-        return app->MsgProc(window, message, wParam, lParam);
-    return DefWindowProcA(window, message, wParam, lParam);
+    return AppWindowProcedure<CDX6App>(window, message, wParam, lParam);
 }

@@ -2,8 +2,8 @@
 // device and its viewport.
 #include <framework/CDX6App.h>
 #include <framework/CDX6AppDirect3D3.h>
+#include <framework/DX6AppRoutines.h>
 
-#include <cstring>
 #include <new>
 
 namespace {
@@ -127,18 +127,7 @@ HRESULT CDX6App::CreateDevice()
 
 HRESULT CDX6App::EnumZBufferFormatsCallback(DDPIXELFORMAT* candidate, void* context)
 {
-    auto* wanted = static_cast<DDPIXELFORMAT*>(context);
-    if (!(candidate->dwFlags & DDPF_ZBUFFER) || candidate->dwZBufferBitDepth < 16)
-        return DDENUMRET_OK;
-    const bool hasStencil = (candidate->dwFlags & DDPF_STENCILBUFFER) != 0;
-    if (wanted->dwStencilBitDepth == 0) {
-        if (hasStencil)
-            return DDENUMRET_OK;
-    } else if (!hasStencil || candidate->dwStencilBitDepth < wanted->dwStencilBitDepth) {
-        return DDENUMRET_OK;
-    }
-    std::memcpy(wanted, candidate, sizeof(DDPIXELFORMAT));
-    return DDENUMRET_CANCEL;
+    return ChooseZBufferFormat(candidate, context);
 }
 
 HRESULT CDX6App::DestroyDevice()

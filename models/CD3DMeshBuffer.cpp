@@ -24,6 +24,9 @@ void CD3DMeshBuffer::Create(const D3DVECTOR* positions, std::uint32_t count, std
 
 void CD3DMeshBuffer::AddFaces(std::uint32_t first, const std::uint32_t* faces, std::uint32_t count)
 {
+    // A mesh without faces hands on no face record to find the record size in.
+    if (count == 0)
+        return;
     const std::uint32_t* face = faces + std::size_t{first} * (faces[0] + 1);
     for (std::uint32_t f = 0; f < count; ++f, face += 4) {
         for (int k = 1; k <= 3; ++k)

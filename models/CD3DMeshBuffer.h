@@ -26,6 +26,7 @@ struct CD3DMeshBuffer {
     void Create(const D3DVECTOR* positions, std::uint32_t count, std::uint32_t faceCount);
     // faces: the Mesh's face records of 4 DWORDs (count 3, three indices), from face first on;
     // each index is cut to its low 16 bits. The caller has checked that they are triangles.
+    // A count of 0 adds nothing and reads no record (faces may then be null).
     void AddFaces(std::uint32_t first, const std::uint32_t* faces, std::uint32_t count);
     void SetNormals(const D3DVECTOR* normals);
     void SetTexCoords(const float* uv);

@@ -1,8 +1,10 @@
 #include <saver/WinMain.h>
 
+#include <saver/PreviewWindow.h>
 #include <saver/SaverInstall.h>
 #include <scene/CTalveraEngine.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -50,6 +52,12 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         break;
     case SAVER_CONFIGURE:
         StartSettingsProgram();
+        break;
+    case SAVER_PREVIEW:
+        RunPreview(instance, reinterpret_cast<HWND>(static_cast<std::intptr_t>(engine.windowNumber)));
+        break;
+    case SAVER_CHANGE_PASSWORD:
+        engine.ChangePassword();
         break;
     default:
         break;

@@ -1,5 +1,11 @@
 #include <scene/CTalveraEngine.h>
 
+bool CTalveraEngine::LoadResources()
+{
+    ShowSplash("splash.jpg");
+    return true;
+}
+
 HRESULT CTalveraEngine::ProcessFrame()
 {
     HRESULT result = CSaverEngine::ProcessFrame();

@@ -6,6 +6,8 @@
 
 class CTalveraEngine : public CSaverEngine {
 public:
+    // Shows the loading picture; the scene's own resources come with the scene.
+    bool LoadResources() override;
     HRESULT ProcessFrame() override;
     LRESULT MsgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(int id, int param) override;

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libdevil-dev libvorbis-dev libogg-dev libtinyxml-dev
-  liblzma-dev zlib1g-dev libgl-dev libgl1-mesa-dri libx11-dev
+  liblzma-dev zlib1g-dev libgl-dev libgl1-mesa-dri libx11-dev libxext-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xz-utils
   clang libclang-rt-14-dev

@@ -11,6 +11,9 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE=/dev/null
 export TALVERA_MESSAGE_BOX=stderr
+# A runtime folder of the run's own: the saver's single-instance lock of a real session on this
+# desktop, or of another test run, never stands in the way of the programs under test.
+export XDG_RUNTIME_DIR=$(mktemp -d)
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build --output-on-failure -j"$jobs"
 

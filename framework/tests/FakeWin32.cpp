@@ -97,6 +97,12 @@ void Sleep(DWORD)
 
 HGDIOBJ GetStockObject(int) { return nullptr; }
 
+int ShowCursor(BOOL show)
+{
+    Get().log.push_back(show ? "ShowCursor 1" : "ShowCursor 0");
+    return show ? 0 : -1;
+}
+
 ATOM RegisterClassA(const WNDCLASSA* windowClass)
 {
     Inside().classes[windowClass->lpszClassName] = windowClass->lpfnWndProc;

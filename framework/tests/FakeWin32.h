@@ -15,7 +15,7 @@
 namespace fakewin32 {
 
 struct State {
-    std::vector<std::string> log;      // RegisterClassA, CreateWindowExA, DestroyWindow, UnregisterClassA
+    std::vector<std::string> log;      // RegisterClassA, CreateWindowExA, DestroyWindow, UnregisterClassA, ShowCursor
     bool hasCounter = true;
     std::int64_t counterFrequency = 1000000;
     std::int64_t counter = 0;

@@ -134,6 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Mesh m { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 4000000000; 1; 0;; } }"}),
     [](const testing::TestParamInfo<BadMeshCase>& info) { return std::string(info.param.name); });
 
+TEST(CD3DFileLoader, AMeshWithoutFacesLoadsWithoutFaces)
+{
+    for (const char* list : {"MeshMaterialList { 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } }", ""}) {
+        CD3DModel model;
+        ASSERT_EQ(LoadText(model, kHeader + FrameText("holder", 0, 0, 0,
+                                                      std::string("Mesh m { 3; 0;0;0;, 1;0;0;, 0;1;0;; 0;; ") + list + " }")),
+                  0);
+        const CD3DMesh* mesh = model.file.Find("holder")->mesh;
+        ASSERT_NE(mesh, nullptr) << list;
+        EXPECT_EQ(mesh->geometry->vertexCount, 3u);
+        EXPECT_EQ(mesh->geometry->indexCount, 0u);
+        EXPECT_EQ(mesh->renderCopy->indexCount, 0u);
+    }
+}
+
 TEST(CD3DFileLoader, ChildListsHoldTheirFramesInReverseFileOrder)
 {
     CD3DModel model;

@@ -9,11 +9,23 @@
 #include <platform/d3dx.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace ddraw {
 
 namespace {
+
+// The fault that the test hook asks for (ddraw_test.h), read once.
+const std::string& TestFault()
+{
+    static const std::string fault = [] {
+        const char* value = std::getenv("TALVERA_DDRAW_TEST_FAULT");
+        return std::string(value ? value : "");
+    }();
+    return fault;
+}
 
 constexpr size_t kVertexStreamBytes = 4 << 20;
 constexpr size_t kIndexStreamBytes = 1 << 20;
@@ -184,6 +196,8 @@ HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOI
         return hr;
     if (!callback)
         return DDERR_INVALIDPARAMS;
+    if (TestFault() == "no-texture-formats")
+        return D3D_OK;
     for (Format f : TextureFormats()) {
         DDPIXELFORMAT pf = Info(f).pixelFormat;
         if (callback(&pf, context) == DDENUMRET_CANCEL)
@@ -394,6 +408,8 @@ HRESULT Device::Clear(Viewport& viewport, DWORD count, const D3DRECT* rects, DWO
 {
     if (HRESULT hr = Usable(); FAILED(hr))
         return hr;
+    if (TestFault() == "no-clear")
+        return D3D_OK;
     const Surface* z_surface = target_->ZSurface();
     if ((flags & D3DCLEAR_ZBUFFER) && !z_surface)
         return D3DERR_ZBUFFER_NOTPRESENT;
@@ -583,6 +599,8 @@ HRESULT Device::SetTexture(DWORD stage, LPDIRECT3DTEXTURE2 texture)
     Surface* surface = texture ? Surface::From(texture) : nullptr;
     if (texture && (!surface || !surface->Texture()))
         return DDERR_INVALIDPARAMS;
+    if (TestFault() == "no-textures")
+        return D3D_OK;
     if (surface != textures_[stage]) {
         Flush();
         if (surface)

@@ -1,3 +1,4 @@
+#include "server_screen_saver.h"
 #include "window_events.h"
 #include "window_table.h"
 
@@ -125,16 +126,20 @@ void ApplyScreenSaverFlag()
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT)
 {
     switch (action) {
-    case SPI_GETSCREENSAVEACTIVE:
+    case SPI_GETSCREENSAVEACTIVE: {
         if (pvParam == nullptr) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-        *static_cast<BOOL*>(pvParam) = win32::screenSaverAllowed ? TRUE : FALSE;
+        bool active = win32::screenSaverAllowed;
+        win32::ServerScreenSaverActive(&active);
+        *static_cast<BOOL*>(pvParam) = active ? TRUE : FALSE;
         return TRUE;
+    }
     case SPI_SETSCREENSAVEACTIVE:
         win32::screenSaverAllowed = uiParam != 0;
         win32::ApplyScreenSaverFlag();
+        win32::SetServerScreenSaver(uiParam != 0);
         return TRUE;
     default:
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -76,6 +76,18 @@ TEST(SaverEngine, ALostActivationEndsTheSaverAtTheNextMessage)
     EXPECT_TRUE(engine.quitRequested);
 }
 
+// The end rule of an inactive window comes before the key table: a release is not recorded.
+TEST(SaverEngine, AKeyReleaseWhileInactiveIsNotRecorded)
+{
+    Engine engine;
+    engine.keyState[VK_SPACE] = 1;
+    engine.deviceReady = true;
+    engine.hWnd = reinterpret_cast<HWND>(0x4321);
+    engine.MsgProc(engine.hWnd, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(engine.keyState[VK_SPACE], 1);
+    EXPECT_TRUE(engine.quitRequested);
+}
+
 TEST(SaverEngine, RunWithoutDirectDrawEndsWithTheErrorFlag)
 {
     Engine engine;

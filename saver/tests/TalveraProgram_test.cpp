@@ -1,10 +1,12 @@
 // The installed screen saver run as Windows would start it, under the test run's X server:
 // each case starts build/stage/talvera with a switch and watches the screen, its exit code
 // and what it starts.
+#include <framework/tests/TestPictures.h>
 #include <scene/CTalveraEngine.h>
 
 #include <platform/win32.h>
 
+#include <ArchiveWriter.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +24,9 @@
 
 #include <fcntl.h>
 
+// Named before Xlib defines None.
+constexpr ArchiveFilter kStoredPlain = ArchiveFilter::None;
+
 // Last: Xlib's macros would clash with the test framework's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -35,6 +40,13 @@ using namespace std::chrono_literals;
 
 constexpr const char* kProductKey = "SOFTWARE\\VeskDesign\\Quillmere 1.0";
 constexpr const char* kWindowTitle = "DirectX6 Application";
+
+// The loading picture of the full-screen saver, of one colour.
+constexpr std::uint32_t kSplashColour = 0xFFE08020;
+
+// The preview picture, 32 x 24, with a colour of its own in each quarter.
+constexpr std::uint32_t kQuarterColours[2][2] = {{0xC02020, 0x20C040}, {0x2040C0, 0xC0C020}};
+std::uint32_t SmallSplash(int x, int y) { return 0xFF000000 | kQuarterColours[y / 12][x / 16]; }
 
 // A started program with its standard error in a file.
 class Program {
@@ -194,12 +206,25 @@ protected:
         RegSetValueExA(key, "InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                        static_cast<DWORD>(folder.size() + 1));
         RegCloseKey(key);
+        StartImageLibrary();
+        WriteResources({{"splash.jpg", MakeJpeg(64, 48, [](int, int) { return kSplashColour; })},
+                        {"splash_small.jpg", MakeJpeg(32, 24, SmallSplash)}});
     }
     void TearDown() override
     {
         unsetenv("TALVERA_REGISTRY_DIR");
         unsetenv("TALVERA_MESSAGE_BOX");
         fs::remove_all(installDir);
+    }
+
+    // The install folder's resource archive, holding these files.
+    void WriteResources(const std::vector<std::pair<std::string, Bytes>>& files)
+    {
+        ArchiveWriter writer(kStoredPlain, {});
+        std::string error;
+        for (const auto& [path, bytes] : files)
+            ASSERT_TRUE(writer.AddFile(path, bytes, error)) << error;
+        ASSERT_TRUE(writer.Write((installDir / "resources").string(), error)) << error;
     }
 
     std::string ErrorText()
@@ -211,10 +236,49 @@ protected:
     }
 
     Program Start(const char* switchText) { return Program({TALVERA_PROGRAM, switchText}, installDir / "stderr.txt"); }
+    // The switch followed by the decimal id of a window.
+    Program Start(const char* switchText, unsigned long window)
+    {
+        return Program({TALVERA_PROGRAM, switchText, std::to_string(window)}, installDir / "stderr.txt");
+    }
+    // Ends within the time a start takes, with exit code 0 and without a word.
+    void ExpectSilentEnd(Program& program)
+    {
+        ASSERT_TRUE(program.started);
+        EXPECT_EQ(program.WaitForExit(2s), std::optional<int>(0));
+        EXPECT_EQ(ErrorText(), "");
+    }
 
     fs::path installDir;
     fs::path registryDir;
 };
+
+// The pixels of the saver's window once frames come: the clear colour, scaled onto the screen
+// with black bars where the screen's shape differs from the picture's.
+std::map<unsigned long, long> FrameColours(Screen& screen, Window window)
+{
+    const XRectangle area = screen.Area(window);
+    const long whole = long(area.width) * area.height;
+    std::map<unsigned long, long> colours;
+    for (int attempt = 0; attempt < 100 && colours[CTalveraEngine::kClearColor] < whole / 2; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        colours = screen.Colours(area);
+    }
+    return colours;
+}
+
+// The X server's screen-saver timeout and cycle, as xset shows them.
+std::pair<int, int> ServerSaverTimes(Display* display)
+{
+    int timeout = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
+    XGetScreenSaver(display, &timeout, &interval, &preferBlanking, &allowExposures);
+    return {timeout, interval};
+}
+
+void Xdotool(const std::string& arguments)
+{
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
 
 TEST_F(TalveraProgram, RunModeShowsTheClearedScreenAndEndsOnAKeyPress)
 {
@@ -228,24 +292,71 @@ TEST_F(TalveraProgram, RunModeShowsTheClearedScreenAndEndsOnAKeyPress)
     EXPECT_GE(area.width, 800);
     EXPECT_GE(area.height, 600);
 
-    // Frames keep coming: the picture shows the clear colour, scaled onto the screen with black
-    // bars where the screen's shape differs from the picture's.
-    const long whole = long(area.width) * area.height;
-    std::map<unsigned long, long> colours;
-    for (int attempt = 0; attempt < 100 && colours[CTalveraEngine::kClearColor] < whole / 2; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        colours = screen.Colours(area);
-    }
-    EXPECT_GE(colours[CTalveraEngine::kClearColor], whole / 2);
+    std::map<unsigned long, long> colours = FrameColours(screen, window);
+    EXPECT_GE(colours[CTalveraEngine::kClearColor], long(area.width) * area.height / 2);
     colours.erase(CTalveraEngine::kClearColor);
     colours.erase(0x000000);
     EXPECT_TRUE(colours.empty()) << colours.size() << " other colours, first " << std::hex << colours.begin()->first;
     EXPECT_FALSE(saver.WaitForExit(200ms)) << "the saver ended before any input";
 
-    ASSERT_EQ(std::system("xdotool key space"), 0);
+    Xdotool("key space");
     EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
     EXPECT_FALSE(screen.Exists(window));
 }
+
+// The first move is measured from where the pointer was when the saver started; each later one
+// from the move before.
+TEST_F(TalveraProgram, RunModeOutlastsAMoveOfFivePixelsAndEndsOnOneOfSix)
+{
+    Screen screen;
+    ASSERT_NE(screen.display, nullptr) << "no X display";
+    Xdotool("mousemove 400 300");
+    Program saver = Start("/s");
+    ASSERT_TRUE(saver.started);
+    const Window window = screen.WaitFor(kWindowTitle, 20s);
+    ASSERT_NE(window, 0u) << ErrorText();
+    FrameColours(screen, window);
+
+    Xdotool("mousemove 405 305");
+    EXPECT_FALSE(saver.WaitForExit(1s)) << "a move of 5 pixels ended the saver";
+    Xdotool("mousemove 405 311");
+    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+}
+
+struct ServerSaverCase {
+    const char* name;
+    int timeout;
+    int interval;
+};
+
+void PrintTo(const ServerSaverCase& c, std::ostream* out) { *out << c.name; }
+
+class ServerScreenSaver : public TalveraProgram, public testing::WithParamInterface<ServerSaverCase> {};
+
+// While the saver runs the X server starts no screen saver of its own; afterwards it has the
+// settings it had before, also when they kept its screen saver off.
+TEST_P(ServerScreenSaver, IsOffWhileTheSaverRunsAndAsBeforeAfterwards)
+{
+    Screen screen;
+    ASSERT_NE(screen.display, nullptr) << "no X display";
+    const ServerSaverCase& c = GetParam();
+    XSetScreenSaver(screen.display, c.timeout, c.interval, DefaultBlanking, DefaultExposures);
+    XSync(screen.display, False);
+    Program saver = Start("/s");
+    ASSERT_TRUE(saver.started);
+    const Window window = screen.WaitFor(kWindowTitle, 20s);
+    ASSERT_NE(window, 0u) << ErrorText();
+    FrameColours(screen, window);
+    EXPECT_EQ(ServerSaverTimes(screen.display).first, 0);
+
+    Xdotool("key space");
+    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+    EXPECT_EQ(ServerSaverTimes(screen.display), std::make_pair(c.timeout, c.interval));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ServerScreenSaver,
+                         testing::Values(ServerSaverCase{"On", 321, 123}, ServerSaverCase{"Off", 0, 600}),
+                         [](const testing::TestParamInfo<ServerSaverCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TalveraProgram, SecondRunModeInstanceEndsSilently)
 {
@@ -286,6 +397,113 @@ TEST_F(TalveraProgram, ConfigureModeStartsTheSettingsProgramFromTheInstallFolder
     int arguments = -1;
     in >> arguments;
     EXPECT_EQ(arguments, 0);
+}
+
+
+// How many pixels are within a JPEG's tolerance of the colour (0xRRGGBB).
+long CountNear(const std::map<unsigned long, long>& colours, std::uint32_t colour)
+{
+    long count = 0;
+    for (const auto& [pixel, n] : colours) {
+        bool near = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            near = near && std::abs(int(pixel >> shift & 0xFF) - int(colour >> shift & 0xFF)) <= 8;
+        count += near ? n : 0;
+    }
+    return count;
+}
+
+// A window of a preview pane's size, made by this process as the display settings would.
+class PreviewPane {
+public:
+    explicit PreviewPane(Display* display) : display(display)
+    {
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), kX, kY, kWidth, kHeight, 0, 0, 0x000000);
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+    ~PreviewPane() { Destroy(); }
+    void Destroy()
+    {
+        if (window) {
+            XDestroyWindow(display, window);
+            XSync(display, False);
+            window = 0;
+        }
+    }
+
+    static constexpr int kX = 40;
+    static constexpr int kY = 40;
+    static constexpr int kWidth = 152;
+    static constexpr int kHeight = 112;
+    Display* display;
+    Window window = 0;
+};
+
+TEST_F(TalveraProgram, PreviewStretchesTheSmallSplashOverTheGivenWindowUntilItGoesAway)
+{
+    Screen screen;
+    ASSERT_NE(screen.display, nullptr) << "no X display";
+    PreviewPane pane(screen.display);
+    Program preview = Start("/p", pane.window);
+    ASSERT_TRUE(preview.started);
+
+    // The picture fills the window upright: the middle of each quarter of the window shows
+    // that quarter's colour.
+    auto quarter = [&](int row, int column) {
+        const short x = short(PreviewPane::kX + PreviewPane::kWidth * (2 * column + 1) / 4);
+        const short y = short(PreviewPane::kY + PreviewPane::kHeight * (2 * row + 1) / 4);
+        return CountNear(screen.Colours(XRectangle{x, y, 1, 1}), kQuarterColours[row][column]) == 1;
+    };
+    for (int attempt = 0; attempt < 100 && !quarter(0, 0); ++attempt)
+        std::this_thread::sleep_for(100ms);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            EXPECT_TRUE(quarter(row, column)) << "quarter " << row << ", " << column << ErrorText();
+    // Its corners too: the picture is stretched over the whole window.
+    const XRectangle corner{short(PreviewPane::kX + PreviewPane::kWidth - 1),
+                            short(PreviewPane::kY + PreviewPane::kHeight - 1), 1, 1};
+    EXPECT_EQ(CountNear(screen.Colours(corner), kQuarterColours[1][1]), 1);
+    EXPECT_FALSE(preview.WaitForExit(200ms));
+
+    pane.Destroy();
+    EXPECT_EQ(preview.WaitForExit(2s), std::optional<int>(0));
+}
+
+// The preview shows nothing and ends at once: without a window number, and without a picture to
+// show, in which case the given window never gets a child.
+TEST_F(TalveraProgram, PreviewWithoutANumberEndsAtOnce)
+{
+    Program preview = Start("/p");
+    ExpectSilentEnd(preview);
+}
+
+TEST_F(TalveraProgram, PreviewWithoutItsPictureEndsAtOnceWithoutAWindow)
+{
+    Screen screen;
+    ASSERT_NE(screen.display, nullptr) << "no X display";
+    WriteResources({{"splash.jpg", MakeJpeg(64, 48, [](int, int) { return kSplashColour; })}});
+    PreviewPane pane(screen.display);
+    Program preview = Start("/p", pane.window);
+    ExpectSilentEnd(preview);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(screen.display, pane.window, &root, &parent, &children, &count));
+    if (children)
+        XFree(children);
+    EXPECT_EQ(count, 0u);
+}
+
+// There is no system password dialog to open on this system.
+TEST_F(TalveraProgram, PasswordChangeEndsWithoutDoingAnything)
+{
+    Screen screen;
+    ASSERT_NE(screen.display, nullptr) << "no X display";
+    PreviewPane owner(screen.display);
+    Program change = Start("/a", owner.window);
+    ExpectSilentEnd(change);
+    EXPECT_EQ(screen.Find(kWindowTitle), 0u);
 }
 
 } // namespace

@@ -1,5 +1,11 @@
 // Test support for the DirectDraw stand-in: makes surfaces lost on purpose, as when another
 // program takes over the display, so that recovery code can be tested against the real thing.
+//
+// The environment variable TALVERA_DDRAW_TEST_FAULT makes every device of the process a faulty
+// one, so that a program's check of what the device draws can be seen to fail:
+//   no-textures         SetTexture succeeds and binds nothing (every stage reads opaque white);
+//   no-clear            clearing a viewport succeeds and changes nothing;
+//   no-texture-formats  EnumTextureFormats lists no format.
 #pragma once
 
 #include <platform/ddraw.h>

@@ -10,3 +10,4 @@
 #include <platform/win32_registry.h>
 #include <platform/win32_system.h>
 #include <platform/win32_file.h>
+#include <platform/win32_resource.h>

@@ -27,8 +27,10 @@ constexpr UINT SPIF_UPDATEINIFILE = 0x0001;
 constexpr UINT SPIF_SENDWININICHANGE = 0x0002;
 
 // SPI_SETSCREENSAVEACTIVE (uiParam TRUE/FALSE) lets the desktop's own screen saver start or
-// keeps it off (SDL's screen-saver inhibit, applied as soon as video runs);
-// SPI_GETSCREENSAVEACTIVE writes the flag into the BOOL at pvParam. The flag is this process's own.
+// keeps it off: the X server's screen-saver timeout and power saving (put back as they were
+// when it goes on again) and SDL's screen-saver inhibit, applied as soon as video runs.
+// SPI_GETSCREENSAVEACTIVE writes into the BOOL at pvParam whether the X server has a
+// screen-saver timeout, or without a display the flag last set by this process.
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 
 constexpr DWORD SC_MANAGER_CONNECT = 0x0001;

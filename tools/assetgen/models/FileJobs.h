@@ -1,0 +1,21 @@
+// Writes generated files into the output folder, each made on a thread of its own, so that the
+// generator uses every core; the bytes of a file depend only on its job, never on the order in
+// which the threads run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct FileJob {
+    std::string path; // archive path under the output folder
+    std::function<std::vector<std::uint8_t>()> make; // empty bytes: the file cannot be made
+};
+
+// False, with a line on standard error for each, when a file cannot be made or written.
+bool RunFileJobs(const std::string& outDir, const std::vector<FileJob>& jobs);
+
+} // namespace assetgen
