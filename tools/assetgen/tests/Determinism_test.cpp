@@ -1,8 +1,11 @@
-// Two runs of the generator write the same files, byte for byte.
+// Two runs of the picture generator write the same files, byte for byte (the models and sounds
+// test their own runs).
+#include <assetgen/pictures/Pictures.h>
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,14 +27,13 @@ std::map<std::string, std::string> ReadTree(const fs::path& root)
     return files;
 }
 
-TEST(Assetgen, WritesTheSameBytesOnEveryRun)
+TEST(Pictures, ASecondRunWritesTheSameBytes)
 {
-    const fs::path base = fs::temp_directory_path() / ("assetgen_twice_" + std::to_string(::getpid()));
+    const fs::path base = fs::temp_directory_path() / ("pictures_twice_" + std::to_string(::getpid()));
     std::map<std::string, std::string> runs[2];
     for (int i = 0; i < 2; ++i) {
         const fs::path out = base / std::to_string(i);
-        const std::string command = std::string("\"") + ASSETGEN_PROGRAM + "\" \"" + out.string() + "\"";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_TRUE(assetgen::WritePictures(out.string()));
         runs[i] = ReadTree(out);
     }
     fs::remove_all(base);
