@@ -275,14 +275,15 @@ private:
                 const float ny = trunk.footY + (trunk.topY - trunk.footY) * f;
                 const float nr = trunk.radius * (1 - 0.55f * f);
                 FillStroke(canvas, x, y, r, nx, ny, nr, bark.bark);
-                FillStroke(canvas, x - r * 0.4f, y, r * 0.4f, nx - nr * 0.4f, ny, nr * 0.4f, Scale(bark.bark, 1.3f), 0.35f);
-                FillStroke(canvas, x + r * 0.45f, y, r * 0.35f, nx + nr * 0.45f, ny, nr * 0.35f, Scale(bark.bark, 0.75f), 0.4f);
+                // Opaque stripes of mixed colour, so the joints of the segments do not show.
+                FillStroke(canvas, x - r * 0.4f, y, r * 0.4f, nx - nr * 0.4f, ny, nr * 0.4f, Mix(bark.bark, Scale(bark.bark, 1.3f), 0.35f));
+                FillStroke(canvas, x + r * 0.45f, y, r * 0.35f, nx + nr * 0.45f, ny, nr * 0.35f, Mix(bark.bark, Scale(bark.bark, 0.75f), 0.4f));
                 for (int k = 0; k < 4; ++k) {
                     const float off = -0.6f + 0.4f * k + 0.15f * Fbm1(f * 7 + k, kSeed + 70 + t, 2);
-                    FillStroke(canvas, x + r * off, y, 0.8f, nx + nr * off, ny, 0.6f, Scale(bark.bark, 0.65f), 0.25f);
+                    FillStroke(canvas, x + r * off, y, 0.8f, nx + nr * off, ny, 0.6f, Mix(bark.bark, Scale(bark.bark, 0.65f), 0.25f));
                 }
                 if (p.snow > 0)
-                    FillStroke(canvas, x - r * 0.7f, y, r * 0.18f, nx - nr * 0.7f, ny, nr * 0.18f, bark.snow, 0.3f * p.snow);
+                    FillStroke(canvas, x - r * 0.7f, y, r * 0.18f, nx - nr * 0.7f, ny, nr * 0.18f, Mix(bark.bark, bark.snow, 0.3f * p.snow));
                 x = nx, y = ny, r = nr;
             }
         }

@@ -214,16 +214,16 @@ Canvas PaintIceGrowth(const LakeScene& scene, int width, int height)
 
 Canvas PaintFrozenLake(const LakeScene& scene, const Canvas& winterFar, int width, int height)
 {
+    // The ice picture itself over the far view, with the foreground over both: so the frozen lake
+    // matches the grown ice exactly.
+    const Canvas ice = PaintIce(scene, winterFar, width, height);
     Canvas frozen(width, height, WaterRect(scene));
     const Canvas near = NearLayer(scene, kWinter, frozen);
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px) {
-            const float sx = frozen.ScreenX(px), sy = frozen.ScreenY(py);
-            Color c = winterFar.SampleColor(sx, sy);
-            const float water = WaterCover(scene, winterFar, sx, sy, frozen.ScaleY());
-            if (water > 0)
-                c = Mix(c, IceSurface(scene, winterFar, sx, sy), water);
+            const float* i = ice.At(px, py);
             const float* n = near.At(px, py);
+            const Color c = Mix(winterFar.SampleColor(frozen.ScreenX(px), frozen.ScreenY(py)), {i[0], i[1], i[2]}, i[3]);
             frozen.Set(px, py, Mix(c, {n[0], n[1], n[2]}, n[3]), 1);
         }
     return frozen;
