@@ -1,7 +1,5 @@
 #include <assetgen/common/Dds.h>
 
-#include <assetgen/common/WriteFile.h>
-
 namespace assetgen {
 namespace {
 
@@ -51,14 +49,6 @@ std::vector<std::uint8_t> EncodeDds(int width, int height, const std::vector<std
         file.push_back(rgba[i + 3]);
     }
     return file;
-}
-
-bool WriteDds(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba)
-{
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
-        return false;
-    const std::vector<std::uint8_t> file = EncodeDds(width, height, rgba);
-    return WriteFile(path, file);
 }
 
 } // namespace assetgen

@@ -3,15 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace assetgen {
 
 // rgba holds width * height pixels, 4 bytes each (red, green, blue, alpha), rows from the top.
+// Write the result with WriteFile.
 std::vector<std::uint8_t> EncodeDds(int width, int height, const std::vector<std::uint8_t>& rgba);
-
-// False when the size does not match the pixels or the file cannot be written.
-bool WriteDds(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 } // namespace assetgen

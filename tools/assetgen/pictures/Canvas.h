@@ -21,7 +21,6 @@ inline Color Scale(Color c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 inline Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 inline Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
 inline Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
-inline float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float SmoothStep(float edge0, float edge1, float v)

@@ -11,7 +11,7 @@ namespace assetgen {
 namespace {
 
 void Grow(Canvas& canvas, float x, float y, float angle, float length, float radius, int depth, Rng& rng,
-          const BranchLook& look, std::vector<Point>* tips)
+          const BranchLook& look)
 {
     // A slight bend: the branch is two strokes with a kink toward the light.
     const float bend = rng.Uniform(-0.18f, 0.18f);
@@ -32,11 +32,8 @@ void Grow(Canvas& canvas, float x, float y, float angle, float length, float rad
                        lying);
         }
     }
-    if (depth <= 0 || radius < 0.25f) {
-        if (tips)
-            tips->push_back({endX, endY});
+    if (depth <= 0 || radius < 0.25f)
         return;
-    }
     const int children = rng.Uniform() < 0.35f ? 3 : 2;
     for (int i = 0; i < children; ++i) {
         const float side = children == 2 ? (i == 0 ? -1.0f : 1.0f) : (i - 1.0f);
@@ -44,17 +41,17 @@ void Grow(Canvas& canvas, float x, float y, float angle, float length, float rad
         // Gravity pulls long, low branches outward and down a little.
         const float childAngle = endAngle + side * spread + rng.Uniform(-0.12f, 0.12f);
         Grow(canvas, endX, endY, childAngle, length * rng.Uniform(0.62f, 0.8f), endRadius * rng.Uniform(0.62f, 0.78f),
-             depth - 1, rng, look, tips);
+             depth - 1, rng, look);
     }
 }
 
 } // namespace
 
 void DrawBranches(Canvas& canvas, float x, float y, float angle, float length, float radius, int depth,
-                  std::uint64_t seed, const BranchLook& look, std::vector<Point>* tips)
+                  std::uint64_t seed, const BranchLook& look)
 {
     Rng rng(seed);
-    Grow(canvas, x, y, angle, length, radius, depth, rng, look, tips);
+    Grow(canvas, x, y, angle, length, radius, depth, rng, look);
 }
 
 void DrawConifer(Canvas& canvas, float x, float baseY, float height, float halfWidth, const ConiferLook& look,

@@ -8,13 +8,8 @@
 #include <assetgen/common/Rng.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace assetgen {
-
-struct Point {
-    float x = 0, y = 0;
-};
 
 // Bark colour and the snow lying on the upper side of the branches (0 none, 1 thick).
 struct BranchLook {
@@ -24,9 +19,9 @@ struct BranchLook {
 };
 
 // A branch from (x, y) in direction angle (radians, 0 up, positive to the right), of the given
-// length and base radius, split depth more times; the twig ends are appended to tips.
+// length and base radius, split depth more times.
 void DrawBranches(Canvas& canvas, float x, float y, float angle, float length, float radius, int depth,
-                  std::uint64_t seed, const BranchLook& look, std::vector<Point>* tips = nullptr);
+                  std::uint64_t seed, const BranchLook& look);
 
 struct ConiferLook {
     Color needles;
