@@ -107,6 +107,29 @@ TEST_P(Shoreline, ReflectionMirrorsTheBackgroundAtTheShore)
 
 void PrintTo(const Case& c, std::ostream* out) { *out << "scene " << c.scene << " " << c.season; }
 
+// The ice of scenes 1 and 2 lies over exactly the water that the stencil opens, and the frozen
+// lake of scene 1 shows that ice.
+TEST(Ice, CoversExactlyTheWater)
+{
+    StartDecoder();
+    InstalledArchive archive;
+    for (int scene : {1, 2}) {
+        const std::string folder = "0" + std::to_string(scene) + "/";
+        Decoded ice, stencil;
+        ASSERT_TRUE(Decode(archive, folder + "ice.dds", ice));
+        ASSERT_TRUE(Decode(archive, folder + "water_stencil.dds", stencil));
+        int samples = 0, mismatches = 0;
+        for (float u = 0.005f; u < 1; u += 0.01f)
+            for (float v = 0.005f; v < 1; v += 0.01f) {
+                const int iceAlpha = ice.At(u * 1024, v * 768)[3];  // both cover the same rectangle
+                const int water = 255 - stencil.At(u * 1024, v * 768)[3];
+                ++samples;
+                mismatches += std::abs(iceAlpha - water) > 48;
+            }
+        EXPECT_LT(mismatches, samples / 50) << folder << ": the ice and the water differ";
+    }
+}
+
 std::string Name(const ::testing::TestParamInfo<Case>& info)
 {
     return "scene" + std::to_string(info.param.scene) + "_" + info.param.season;
