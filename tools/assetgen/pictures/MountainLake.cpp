@@ -43,21 +43,21 @@ Palette PaletteOf(Season season)
         p.sky = {Rgb(84, 140, 210), Rgb(200, 222, 240), Rgb(255, 246, 222), 190, 110, 0.35f, 0.15f, Rgb(250, 252, 255)};
         p.rock = Rgb(118, 112, 110), p.forest = Rgb(40, 76, 48), p.slope = Rgb(120, 158, 68);
         p.meadow = Rgb(128, 170, 64), p.beach = Rgb(150, 140, 108);
-        p.snowline = 175, p.snowOnSlopes = 0, p.flowers = 1;
+        p.snowline = 138, p.snowOnSlopes = 0, p.flowers = 1;
         p.water = {Rgb(30, 70, 86), 0.32f, 0.85f, 0.8f, 0.8f, 0.35f};
         break;
     case kSummer:
         p.sky = {Rgb(48, 112, 204), Rgb(176, 208, 238), Rgb(255, 244, 212), 190, 90, 0.45f, 0.08f, Rgb(250, 252, 255)};
         p.rock = Rgb(120, 108, 96), p.forest = Rgb(26, 62, 34), p.slope = Rgb(68, 116, 44);
         p.meadow = Rgb(78, 132, 44), p.beach = Rgb(156, 144, 110);
-        p.snowline = 120, p.snowOnSlopes = 0, p.flowers = 0.6f;
+        p.snowline = 110, p.snowOnSlopes = 0, p.flowers = 0.6f;
         p.water = {Rgb(22, 64, 78), 0.3f, 0.85f, 0.82f, 0.7f, 0.35f};
         break;
     case kAutumn:
         p.sky = {Rgb(120, 128, 142), Rgb(210, 202, 188), Rgb(244, 214, 170), 210, 140, 0.4f, 0.4f, Rgb(200, 196, 192)};
         p.rock = Rgb(116, 106, 100), p.forest = Rgb(36, 58, 40), p.slope = Rgb(150, 118, 56);
         p.meadow = Rgb(158, 128, 66), p.beach = Rgb(140, 124, 96);
-        p.snowline = 150, p.snowOnSlopes = 0, p.flowers = 0;
+        p.snowline = 126, p.snowOnSlopes = 0, p.flowers = 0;
         p.water = {Rgb(40, 58, 66), 0.34f, 0.85f, 0.8f, 0.9f, 0.35f};
         break;
     }
@@ -161,7 +161,7 @@ private:
                         c = Mix(c, Scale(p.snow, 0.7f + 0.35f * light), p.snowOnSlopes * SmoothStep(-0.1f, 0.35f, trees) * 0.75f);
                     const float bare = SmoothStep(top + 22, top + 4, sy) * SmoothStep(0.35f, 0.6f, h);
                     c = Mix(c, Scale(p.rock, 0.6f + 0.5f * light), bare);
-                    if (p.snowOnSlopes <= 0 && p.snowline < 180)
+                    if (p.snowOnSlopes <= 0 && p.snowline > 130)  // spring: the last snow on the crests
                         c = Mix(c, Scale(p.snow, 0.8f + 0.2f * light), bare * 0.7f);
                 }
                 const float depthHaze = haze + 0.22f * SmoothStep(top, 300, sy);
