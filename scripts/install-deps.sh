@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool xz-utils
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  libjpeg-dev
 )
 
 missing=()
