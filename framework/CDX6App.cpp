@@ -51,12 +51,12 @@ CDX6App::CDX6App()
 // Everything the object made is released by Run and DestroyDevice.
 CDX6App::~CDX6App() = default;
 
-HRESULT CDX6App::OneTimeSceneInit() { return 0; }
-HRESULT CDX6App::InitDeviceObjects() { return 0; }
-HRESULT CDX6App::RestoreDeviceObjects() { return 0; }
-HRESULT CDX6App::DeleteDeviceObjects() { return 0; }
-HRESULT CDX6App::FinalCleanup() { return 0; }
-HRESULT CDX6App::ProcessFrame() { return 0; }
+HRESULT CDX6App::OneTimeSceneInit() { return S_OK; }
+HRESULT CDX6App::InitDeviceObjects() { return S_OK; }
+HRESULT CDX6App::RestoreDeviceObjects() { return S_OK; }
+HRESULT CDX6App::DeleteDeviceObjects() { return S_OK; }
+HRESULT CDX6App::FinalCleanup() { return S_OK; }
+HRESULT CDX6App::ProcessFrame() { return S_OK; }
 
 void CDX6App::Run(HINSTANCE instance)
 {
@@ -152,7 +152,7 @@ HRESULT CDX6App::PresentFrame()
         RECT source{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
         result = primarySurface->Blt(&windowRect, backBuffer, &source, DDBLT_WAIT, nullptr);
     }
-    return result < 0 ? result : 0;
+    return result < 0 ? result : S_OK;
 }
 
 // A lost device is only restored, never made again.
@@ -200,7 +200,7 @@ HRESULT CDX6App::SetRenderSurface(IDirectDrawSurface4* target, const RECT* area)
     if (result < 0)
         return result;
     result = viewport->SetViewport2(&data);
-    return result < 0 ? result : 0;
+    return result < 0 ? result : S_OK;
 }
 
 LRESULT CDX6App::MsgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

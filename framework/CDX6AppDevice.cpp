@@ -9,8 +9,6 @@
 namespace {
 
 constexpr const char* kWindowTitle = "DirectX6 Application";
-// The driver offers no Z-buffer format with enough bits and the wanted stencil.
-constexpr HRESULT kNoZBufferFormat = static_cast<HRESULT>(0x88760037u);
 
 } // namespace
 
@@ -90,7 +88,7 @@ HRESULT CDX6App::CreateDevice()
     depth.ddpfPixelFormat.dwStencilBitDepth = stencilBits;
     direct3D->EnumZBufferFormats(IID_IDirect3DHALDevice, EnumZBufferFormatsCallback, &depth.ddpfPixelFormat);
     if (depth.ddpfPixelFormat.dwSize == 0)
-        return kNoZBufferFormat;
+        return DDERR_EXCEPTION;  // no Z-buffer format with enough bits and the wanted stencil
     if ((result = directDraw4->CreateSurface(&depth, &zBuffer, nullptr)) < 0)
         return result;
     if ((result = backBuffer->AddAttachedSurface(zBuffer)) < 0)
@@ -171,5 +169,5 @@ HRESULT CDX6App::DestroyDevice()
     }
     DestroyWindow(hWnd);
     deviceReady = false;
-    return 0;
+    return S_OK;
 }

@@ -7,7 +7,7 @@ template <class Call>
 HRESULT CDX6App::ForwardWithRecovery(Call call)
 {
     if (call() >= 0)
-        return 0;
+        return S_OK;
     const HRESULT recovered = RestoreDevice();
     if (recovered < 0)
         return recovered;

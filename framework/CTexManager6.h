@@ -75,35 +75,49 @@ public:
     CTexManager6(const CTexManager6&) = delete;
     CTexManager6& operator=(const CTexManager6&) = delete;
 
+    // ---- Texture records (CTexManager6.cpp) ----
+    // Learns the device's texture formats (appended after any learnt before); S_OK, also for a null device.
     HRESULT Init(IDirectDraw4* directDraw, IDirect3DDevice3* device);
-    static TexFormat ClassifyPixelFormat(const DDPIXELFORMAT* pixelFormat);
-
+    // A texture from a BMP, JPEG or DDS picture in memory, or null when no format fits the choice,
+    // the picture checks refuse the data, DevIL cannot decode it or a surface cannot be made.
     TextureRecord* LoadFromMemory(const char* name, const void* data, std::uint32_t size, TexFormatChoice choice,
                                   TexMemory memory, TexFlags flags);
+    // An empty texture of the size (a render target), or null.
     TextureRecord* CreateTexture(const char* name, std::int32_t width, std::int32_t height, TexFormatChoice choice,
                                  TexMemory memory, TexFlags flags);
+    // Gives the named texture a Z surface of its size in the template's format; E_FAIL for an unknown name.
     HRESULT AttachZBuffer(const char* name, IDirectDrawSurface4* zTemplate);
 
+    // The first record of the name, its interfaces and size; null or 0 for an unknown name.
     TextureRecord* Find(const char* name) const;
     IDirect3DTexture2* GetTexture(const char* name) const;
     IDirectDrawSurface4* GetSurface(const char* name) const;
     std::int32_t GetWidth(const char* name) const;
     std::int32_t GetHeight(const char* name) const;
 
+    // Restores every lost texture surface, without reloading its pixels; S_OK.
     HRESULT RestoreSurfaces(IDirect3DDevice3* device);
+    // Releases every texture and forgets its record; the formats stay. S_OK.
     HRESULT ReleaseAll();
 
-    static bool GetFormatName(std::string& out, TexFormat format);
-
-    std::int32_t ChooseFormat(TexFormatChoice choice) const;
+    // Makes the record's surfaces (a mip chain of MipLevelCount levels for TEXFLAG_MIPMAP) and
+    // fills them from the DevIL image (-1: none).
     HRESULT CreateSurface(TextureRecord* record, std::int32_t image);
+
+    // ---- Pixel formats (CTexManager6Formats.cpp) ----
+    // The framework's format of a device pixel format; TEXFMT_UNKNOWN for any other layout or null.
+    static TexFormat ClassifyPixelFormat(const DDPIXELFORMAT* pixelFormat);
+    // The name of a known format; false, with out untouched, for any other value.
+    static bool GetFormatName(std::string& out, TexFormat format);
+    // The index into formats the choice picks (the earliest that fits), or -1.
+    std::int32_t ChooseFormat(TexFormatChoice choice) const;
+    // Copies the bound DevIL image level into the surface, converted to the format.
     HRESULT FillSurface(TexFormat format, IDirectDrawSurface4* surface);
+    // Converts one pixel; returns the bytes written (those of the destination format only).
     static std::int32_t ConvertPixel(const void* source, TexFormat sourceFormat, void* destination,
                                      TexFormat destinationFormat);
+    // 2, 3 or 4 for the known formats, 0 for any other value.
     static std::int32_t BytesPerPixel(TexFormat format);
-
-    // The number of mip levels a chain asks for at this size (the top level counts).
-    static DWORD MipLevelCount(std::int32_t width, std::int32_t height);
 
     std::vector<FormatEntry> formats;
     std::vector<TextureRecord*> records;

@@ -41,7 +41,7 @@ HRESULT UpdateFrameClockOf(App& app)
         app.frameTimeMs = static_cast<double>(t) - static_cast<double>(app.lastTickMs);
         app.lastTickMs = t;
     }
-    return 0;
+    return S_OK;
 }
 
 // The window procedure: WM_CREATE keeps the creation parameter, the application object, as the

@@ -1,7 +1,7 @@
 // Sounds played through the audio thread come out of the mixer with the samples vorbisfile
 // decodes from the same data.
-#include "../../platform/dsound/tests/disk_capture.h"
 #include "OggTestData.h"
+#include <testing/DiskCapture.h>
 
 #include <audio/CAudioSystem.h>
 

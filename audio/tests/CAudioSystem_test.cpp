@@ -6,8 +6,14 @@
 #include <audio/CAudioStreaming.h>
 #include <audio/CAudioSystem.h>
 
+#include <platform/dsound_test.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <string>
 
 namespace {
@@ -132,6 +138,74 @@ TEST_F(AudioSystemTest, StartFailsCleanlyWithoutAnAudioDevice)
     EXPECT_EQ(system.CreateSound(data, 4, false, 1), nullptr);
     EXPECT_EQ(system.Start(nullptr, false), E_FAIL) << "fails again rather than seeing the last failure only";
     EXPECT_EQ(system.Stop(), 0);
+}
+
+// Start, on another thread: a set-up that never signals its outcome would hang Start, and the
+// test with it, so a Start that does not return soon ends the test program.
+HRESULT StartWithin(CAudioSystem& system, bool use3D)
+{
+    auto started = std::make_shared<std::promise<HRESULT>>();
+    std::future<HRESULT> outcome = started->get_future();
+    std::thread([&system, use3D, started] { started->set_value(system.Start(nullptr, use3D)); }).detach();
+    if (outcome.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::fputs("CAudioSystem::Start has not returned after 10 s\n", stderr);
+        std::_Exit(1);
+    }
+    return outcome.get();
+}
+
+struct SetUpFault {
+    const char* what;
+    DSoundTestCall call;
+    HRESULT result;
+};
+
+void PrintTo(const SetUpFault& f, std::ostream* out) { *out << f.what; }
+
+class AudioSetUpFaultTest : public AudioSystemTest, public ::testing::WithParamInterface<SetUpFault> {
+protected:
+    void TearDown() override { DSoundTestFail(GetParam().call, DS_OK); }
+};
+
+// Each step of the set-up after DirectSoundCreate can fail: Start then fails at once, with
+// nothing of the set-up kept, and the next Start, on a device that works again, succeeds.
+TEST_P(AudioSetUpFaultTest, AFailingStepEndsTheStartAndTheThreadCleanly)
+{
+    DSoundTestFail(GetParam().call, GetParam().result);
+    EXPECT_EQ(StartWithin(system, false), E_FAIL);
+    EXPECT_TRUE(Signalled(system.doneEvent));
+    EXPECT_FALSE(Signalled(system.readyEvent));
+    EXPECT_EQ(system.dsound, nullptr);
+    EXPECT_EQ(system.primaryBuffer, nullptr);
+    EXPECT_EQ(system.thread, nullptr);
+    DSoundTestFail(GetParam().call, DS_OK);
+    EXPECT_EQ(StartWithin(system, false), S_OK);
+    EXPECT_EQ(system.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DirectSound, AudioSetUpFaultTest,
+    ::testing::Values(SetUpFault{"SetCooperativeLevel", DSoundTestCall::SetCooperativeLevel, DSERR_INVALIDPARAM},
+                      SetUpFault{"CreateSoundBuffer", DSoundTestCall::CreatePrimaryBuffer, DSERR_OUTOFMEMORY},
+                      SetUpFault{"SetFormat", DSoundTestCall::SetPrimaryFormat, DSERR_BADFORMAT}));
+
+// A device without 3D primary buffers (E_NOTIMPL) runs without 3D; any other failure of the 3D
+// primary buffer fails the start.
+TEST_F(AudioSystemTest, ADeviceWithoutA3DPrimaryBufferRunsIn2D)
+{
+    DSoundTestFail(DSoundTestCall::CreatePrimary3DBuffer, E_NOTIMPL);
+    ASSERT_EQ(StartWithin(system, true), S_OK);
+    EXPECT_FALSE(system.use3D);
+    EXPECT_NE(system.primaryBuffer, nullptr);
+    EXPECT_EQ(system.listener, nullptr);
+    const std::vector<BYTE> ogg = MakeOgg(1, 22050, 2205);
+    EXPECT_NE(system.CreateSound(ogg.data(), static_cast<DWORD>(ogg.size()), false, 1), nullptr);
+    EXPECT_EQ(system.Stop(), 0);
+
+    DSoundTestFail(DSoundTestCall::CreatePrimary3DBuffer, DSERR_OUTOFMEMORY);
+    EXPECT_EQ(StartWithin(system, true), E_FAIL);
+    EXPECT_EQ(system.primaryBuffer, nullptr);
+    DSoundTestFail(DSoundTestCall::CreatePrimary3DBuffer, DS_OK);
 }
 
 TEST_F(AudioSystemTest, RequestsPostedBeforeQuitAreHandledBeforeCleanUp)

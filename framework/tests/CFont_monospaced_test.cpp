@@ -1,6 +1,7 @@
-#include "FakeDirectDraw.h"
+#include <testing/FakeDirectDraw.h>
 
 #include <framework/CFont_monospaced.h>
+#include <framework/Vertices.h>
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,13 @@ protected:
     }
 
     // The left and top edges of glyph g of a draw.
-    static float Left(const DrawCall& draw, int g) { return draw.vertices.at(6 * g).x; }
-    static float Top(const DrawCall& draw, int g) { return draw.vertices.at(6 * g).y; }
-    static std::uint32_t Color(const DrawCall& draw, int g) { return draw.vertices.at(6 * g).color; }
+    static float Left(const DrawCall& draw, int g) { return draw.Vertices<VertexColorTex>().at(6 * g).x; }
+    static float Top(const DrawCall& draw, int g) { return draw.Vertices<VertexColorTex>().at(6 * g).y; }
+    static std::uint32_t Color(const DrawCall& draw, int g) { return draw.Vertices<VertexColorTex>().at(6 * g).color; }
     // The atlas cell that glyph g samples, as column and row.
     static std::pair<int, int> Cell(const DrawCall& draw, int g)
     {
-        const VertexColorTex& v = draw.vertices.at(6 * g);
+        const VertexColorTex& v = draw.Vertices<VertexColorTex>().at(6 * g);
         return {int(v.u * 16 + 0.5f), int(v.v * 8 + 0.5f)};
     }
 
@@ -51,10 +52,11 @@ TEST_F(FontTest, DrawsTwoGlyphsSideBySideInOneDraw)
     EXPECT_EQ(draw.type, D3DPT_TRIANGLELIST);
     EXPECT_EQ(draw.vertexFormat, 0x142u);
     EXPECT_EQ(draw.flags, 0u);
-    ASSERT_EQ(draw.vertices.size(), 12u);
+    ASSERT_EQ(draw.vertexCount, 12u);
 
     // The first quad spans x 10 to 18 and y 20 to 36, the second x 18 to 26.
-    const VertexColorTex* a = &draw.vertices[0];
+    const std::vector<VertexColorTex> vertices = draw.Vertices<VertexColorTex>();
+    const VertexColorTex* a = vertices.data();
     const float corners[6][2] = {{10, 20}, {18, 20}, {10, 36}, {18, 20}, {18, 36}, {10, 36}};
     for (int k = 0; k < 6; ++k) {
         EXPECT_FLOAT_EQ(a[k].x, corners[k][0]);
@@ -63,7 +65,7 @@ TEST_F(FontTest, DrawsTwoGlyphsSideBySideInOneDraw)
         EXPECT_EQ(a[k].color, kWhite);
     }
     EXPECT_FLOAT_EQ(Left(draw, 1), 18);
-    EXPECT_FLOAT_EQ(draw.vertices[10].x, 26);
+    EXPECT_FLOAT_EQ(vertices[10].x, 26);
 
     // 'A' is character 65: glyph 33, column 1 of row 2; 'B' the cell beside it.
     EXPECT_FLOAT_EQ(a[0].u, 1.0f / 16);
@@ -78,7 +80,7 @@ TEST_F(FontTest, ColourCodesColourTheGlyphsAfterThemAndTakeNoRoom)
     // Centred in a box whose middle is 100: two glyphs 16 wide in all.
     const auto& draws = Draw("\3A\5B", TEXT_CENTER, 0, 0, 200, 100);
     ASSERT_EQ(draws.size(), 1u);
-    ASSERT_EQ(draws[0].vertices.size(), 12u);
+    ASSERT_EQ(draws[0].vertexCount, 12u);
     EXPECT_EQ(Color(draws[0], 0), kRed);
     EXPECT_EQ(Color(draws[0], 1), kBlue);
     EXPECT_FLOAT_EQ(Left(draws[0], 0), 92);
@@ -89,7 +91,7 @@ TEST_F(FontTest, ThePaletteHoldsTheSevenColours)
     const auto& draws = Draw("\1a\2b\3c\4d\5e\6f\7g", 0);
     const std::uint32_t expected[7] = {0xFFFFFFFF, 0xFF000000, 0xFFFF0000, 0xFF00FF00,
                                        0xFF0000FF, 0xFFFFFF00, 0xFFFF00FF};
-    ASSERT_EQ(draws.at(0).vertices.size(), 42u);
+    ASSERT_EQ(draws.at(0).vertexCount, 42u);
     for (int g = 0; g < 7; ++g) {
         EXPECT_EQ(Color(draws[0], g), expected[g]);
     }
@@ -133,8 +135,8 @@ TEST_F(FontTest, WrapsTwoWordsThatDoNotFitTogether)
     // A box 6 glyphs wide.
     const auto& draws = Draw("abcd efgh", TEXT_WORDWRAP, 0, 0, 48, 100);
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].vertices.size(), 24u);
-    EXPECT_EQ(draws[1].vertices.size(), 24u);
+    EXPECT_EQ(draws[0].vertexCount, 24u);
+    EXPECT_EQ(draws[1].vertexCount, 24u);
     EXPECT_FLOAT_EQ(Left(draws[1], 0), 0);
     EXPECT_FLOAT_EQ(Top(draws[1], 0), 16);
     EXPECT_EQ(Cell(draws[1], 0), std::make_pair(5, 4));  // 'e', character 101
@@ -144,23 +146,23 @@ TEST_F(FontTest, KeepsAWordTooWideForTheBoxOnOneRow)
 {
     const auto& draws = Draw("abcdefghij", TEXT_WORDWRAP, 0, 0, 48, 100);
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].vertices.size(), 60u);
-    EXPECT_FLOAT_EQ(draws[0].vertices[58].x, 80);  // past the box's right edge at 48
+    EXPECT_EQ(draws[0].vertexCount, 60u);
+    EXPECT_FLOAT_EQ(draws[0].Vertices<VertexColorTex>()[58].x, 80);  // past the box's right edge at 48
 }
 
 TEST_F(FontTest, WithoutWrappingEverythingStaysOnOneRow)
 {
     const auto& draws = Draw("abcd efgh", 0, 0, 0, 48, 100);
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].vertices.size(), 54u);  // the blank between the words is a slot too
+    EXPECT_EQ(draws[0].vertexCount, 54u);  // the blank between the words is a slot too
 }
 
 TEST_F(FontTest, AWordEndingAtALineFeedStaysOnItsRowWhenItFits)
 {
     const auto& draws = Draw("ab cd\nef", TEXT_WORDWRAP, 0, 0, 160, 100);
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].vertices.size(), 30u);  // "ab cd"
-    EXPECT_EQ(draws[1].vertices.size(), 12u);  // "ef"
+    EXPECT_EQ(draws[0].vertexCount, 30u);                // "ab cd"
+    EXPECT_EQ(draws[1].vertexCount, 12u);                // "ef"
     EXPECT_EQ(Cell(draws[1], 0), std::make_pair(5, 4));  // 'e', character 101
 }
 
@@ -168,9 +170,9 @@ TEST_F(FontTest, LineFeedsStartRowsAndAnEmptyRowDrawsNothing)
 {
     const auto& draws = Draw("a\n\nb", 0);
     ASSERT_EQ(draws.size(), 3u);
-    EXPECT_EQ(draws[0].vertices.size(), 6u);
-    EXPECT_EQ(draws[1].vertices.size(), 0u);
-    EXPECT_EQ(draws[2].vertices.size(), 6u);
+    EXPECT_EQ(draws[0].vertexCount, 6u);
+    EXPECT_EQ(draws[1].vertexCount, 0u);
+    EXPECT_EQ(draws[2].vertexCount, 6u);
     EXPECT_FLOAT_EQ(Top(draws[2], 0), 20 + 32);
 }
 
@@ -179,9 +181,9 @@ TEST_F(FontTest, ConsecutiveBlanksEachTakeASlotButARowsSeparatorIsNotDrawn)
     // A box of 2 glyphs: "a" and one blank fill the first row, the second blank ends it.
     const auto& draws = Draw("a  b", TEXT_WORDWRAP, 0, 0, 16, 100);
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].vertices.size(), 12u);
+    EXPECT_EQ(draws[0].vertexCount, 12u);
     EXPECT_EQ(Cell(draws[0], 1), std::make_pair(0, 0));  // the blank's glyph
-    EXPECT_EQ(draws[1].vertices.size(), 6u);
+    EXPECT_EQ(draws[1].vertexCount, 6u);
     EXPECT_FLOAT_EQ(Left(draws[1], 0), 0);
 }
 
@@ -190,9 +192,9 @@ TEST_F(FontTest, ColourCodesBeforeARowsSeparatorKeepTheRowsInPlace)
     // "ab" then red: the code closes the first row's word and colours the second row.
     const auto& draws = Draw("ab\3 cd", TEXT_WORDWRAP, 0, 0, 24, 100);
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].vertices.size(), 12u);
+    EXPECT_EQ(draws[0].vertexCount, 12u);
     EXPECT_EQ(Color(draws[0], 1), kWhite);
-    ASSERT_EQ(draws[1].vertices.size(), 12u);
+    ASSERT_EQ(draws[1].vertexCount, 12u);
     EXPECT_FLOAT_EQ(Left(draws[1], 0), 0);
     EXPECT_EQ(Color(draws[1], 0), kRed);
     EXPECT_EQ(Cell(draws[1], 1), std::make_pair(4, 4));  // 'd', character 100
@@ -203,11 +205,11 @@ TEST_F(FontTest, CharactersWithoutAGlyphTakeTheirSlotAsABlank)
     // A tab and a character above 127 each count once in the layout and fill one slot.
     const auto& draws = Draw("a\tb\xE9 cd", TEXT_WORDWRAP, 0, 0, 32, 100);
     ASSERT_EQ(draws.size(), 2u);
-    ASSERT_EQ(draws[0].vertices.size(), 24u);
+    ASSERT_EQ(draws[0].vertexCount, 24u);
     EXPECT_EQ(Cell(draws[0], 1), std::make_pair(0, 0));
     EXPECT_EQ(Cell(draws[0], 3), std::make_pair(0, 0));
     EXPECT_FLOAT_EQ(Left(draws[0], 3), 24);
-    ASSERT_EQ(draws[1].vertices.size(), 12u);
+    ASSERT_EQ(draws[1].vertexCount, 12u);
     EXPECT_EQ(Cell(draws[1], 0), std::make_pair(3, 4));  // 'c', character 99
 }
 
@@ -299,7 +301,7 @@ TEST_F(FontTest, AddTextFormatsAndKeepsTheBoxAndCutsLongText)
     EXPECT_EQ(font->queue[1].text.size(), 10239u);
     font->Render();
     ASSERT_EQ(device.draws.size(), 2u);
-    EXPECT_EQ(device.draws[1].vertices.size(), 6u * 10239);
+    EXPECT_EQ(device.draws[1].vertexCount, 6u * 10239);
 }
 
 TEST_F(FontTest, GlyphQuadsSampleTheirOwnCells)

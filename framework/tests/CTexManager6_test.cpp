@@ -1,13 +1,16 @@
-#include "FakeDirectDraw.h"
-#include "TestPictures.h"
+#include <testing/FakeDirectDraw.h>
+#include <testing/TestPictures.h>
 
 #include <framework/CTexManager6.h>
 #include <framework/FontImage.h>
+#include <framework/MipLevels.h>
 
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 namespace {
@@ -111,33 +114,37 @@ const std::vector<DDPIXELFORMAT> kUnknownFirst = {
 INSTANTIATE_TEST_SUITE_P(
     Tables, ChooseFormatTest,
     ::testing::Values(
-        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest alpha", {kX8R8G8B8, kA8R8G8B8}, 200, 1},
-        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest opaque", {kX8R8G8B8, kA8R8G8B8}, 100, 0},
-        ChoiceCase{"largest opaque", kMixed, 100, 2}, ChoiceCase{"smallest opaque", kMixed, 101, 0},
-        ChoiceCase{"opaque of 4 bytes", kMixed, 102, 2}, ChoiceCase{"opaque of 3 bytes", kMixed, 103, 1},
-        ChoiceCase{"opaque of 2 bytes", kMixed, 104, 0}, ChoiceCase{"largest alpha", kMixed, 200, 4},
-        ChoiceCase{"smallest alpha", kMixed, 201, 3}, ChoiceCase{"alpha of 4 bytes", kMixed, 202, 4},
-        ChoiceCase{"alpha of 2 bytes", kMixed, 203, 3}, ChoiceCase{"exact", kMixed, TEXFMT_A4R4G4B4, 3},
+        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest alpha", {kX8R8G8B8, kA8R8G8B8}, TEXCHOICE_LARGEST_ALPHA, 1},
+        ChoiceCase{"X8R8G8B8 before A8R8G8B8: largest opaque", {kX8R8G8B8, kA8R8G8B8}, TEXCHOICE_LARGEST_OPAQUE, 0},
+        ChoiceCase{"largest opaque", kMixed, TEXCHOICE_LARGEST_OPAQUE, 2},
+        ChoiceCase{"smallest opaque", kMixed, TEXCHOICE_SMALLEST_OPAQUE, 0},
+        ChoiceCase{"opaque of 4 bytes", kMixed, TEXCHOICE_OPAQUE_32, 2},
+        ChoiceCase{"opaque of 3 bytes", kMixed, TEXCHOICE_OPAQUE_24, 1},
+        ChoiceCase{"opaque of 2 bytes", kMixed, TEXCHOICE_OPAQUE_16, 0},
+        ChoiceCase{"largest alpha", kMixed, TEXCHOICE_LARGEST_ALPHA, 4},
+        ChoiceCase{"smallest alpha", kMixed, TEXCHOICE_SMALLEST_ALPHA, 3},
+        ChoiceCase{"alpha of 4 bytes", kMixed, TEXCHOICE_ALPHA_32, 4},
+        ChoiceCase{"alpha of 2 bytes", kMixed, TEXCHOICE_ALPHA_16, 3}, ChoiceCase{"exact", kMixed, TEXFMT_A4R4G4B4, 3},
         ChoiceCase{"exact, not offered", kMixed, TEXFMT_B8G8R8, -1},
         ChoiceCase{"duplicates: exact", kDuplicates, TEXFMT_R5G6B5, 0},
-        ChoiceCase{"duplicates: largest opaque", kDuplicates, 100, 4},
-        ChoiceCase{"duplicates: smallest opaque", kDuplicates, 101, 0},
-        ChoiceCase{"duplicates: opaque of 2 bytes", kDuplicates, 104, 0},
-        ChoiceCase{"duplicates: largest alpha", kDuplicates, 200, 1},
-        ChoiceCase{"duplicates: smallest alpha", kDuplicates, 201, 1},
-        ChoiceCase{"duplicates: alpha of 4 bytes", kDuplicates, 202, 1},
-        ChoiceCase{"only A1R5G5B5 has alpha: largest", kOnlyA1, 200, 2},
-        ChoiceCase{"only A1R5G5B5 has alpha: smallest", kOnlyA1, 201, 2},
-        ChoiceCase{"only A1R5G5B5 has alpha: of 2 bytes", kOnlyA1, 203, 2},
-        ChoiceCase{"only A1R5G5B5 has alpha: of 4 bytes", kOnlyA1, 202, -1},
-        ChoiceCase{"only A1R5G5B5 has alpha: opaque of 3 bytes", kOnlyA1, 103, -1},
-        ChoiceCase{"unknown entries: smallest opaque", kUnknownFirst, 101, 3},
-        ChoiceCase{"unknown entries: largest opaque", kUnknownFirst, 100, 4},
-        ChoiceCase{"unknown entries: smallest alpha", kUnknownFirst, 201, -1},
-        ChoiceCase{"unknown entries: largest alpha", kUnknownFirst, 200, -1},
+        ChoiceCase{"duplicates: largest opaque", kDuplicates, TEXCHOICE_LARGEST_OPAQUE, 4},
+        ChoiceCase{"duplicates: smallest opaque", kDuplicates, TEXCHOICE_SMALLEST_OPAQUE, 0},
+        ChoiceCase{"duplicates: opaque of 2 bytes", kDuplicates, TEXCHOICE_OPAQUE_16, 0},
+        ChoiceCase{"duplicates: largest alpha", kDuplicates, TEXCHOICE_LARGEST_ALPHA, 1},
+        ChoiceCase{"duplicates: smallest alpha", kDuplicates, TEXCHOICE_SMALLEST_ALPHA, 1},
+        ChoiceCase{"duplicates: alpha of 4 bytes", kDuplicates, TEXCHOICE_ALPHA_32, 1},
+        ChoiceCase{"only A1R5G5B5 has alpha: largest", kOnlyA1, TEXCHOICE_LARGEST_ALPHA, 2},
+        ChoiceCase{"only A1R5G5B5 has alpha: smallest", kOnlyA1, TEXCHOICE_SMALLEST_ALPHA, 2},
+        ChoiceCase{"only A1R5G5B5 has alpha: of 2 bytes", kOnlyA1, TEXCHOICE_ALPHA_16, 2},
+        ChoiceCase{"only A1R5G5B5 has alpha: of 4 bytes", kOnlyA1, TEXCHOICE_ALPHA_32, -1},
+        ChoiceCase{"only A1R5G5B5 has alpha: opaque of 3 bytes", kOnlyA1, TEXCHOICE_OPAQUE_24, -1},
+        ChoiceCase{"unknown entries: smallest opaque", kUnknownFirst, TEXCHOICE_SMALLEST_OPAQUE, 3},
+        ChoiceCase{"unknown entries: largest opaque", kUnknownFirst, TEXCHOICE_LARGEST_OPAQUE, 4},
+        ChoiceCase{"unknown entries: smallest alpha", kUnknownFirst, TEXCHOICE_SMALLEST_ALPHA, -1},
+        ChoiceCase{"unknown entries: largest alpha", kUnknownFirst, TEXCHOICE_LARGEST_ALPHA, -1},
         ChoiceCase{"between the groups", kMixed, 150, -1}, ChoiceCase{"after the opaque sizes", kMixed, 105, -1},
         ChoiceCase{"after the alpha sizes", kMixed, 204, -1}, ChoiceCase{"far out", kMixed, 300, -1},
-        ChoiceCase{"no formats", {}, 200, -1}));
+        ChoiceCase{"no formats", {}, TEXCHOICE_LARGEST_ALPHA, -1}));
 
 TEST_F(TexManagerTest, InitKeepsEveryOfferedFormatInOrderUnknownOnesIncluded)
 {
@@ -153,13 +160,13 @@ TEST_F(TexManagerTest, InitKeepsEveryOfferedFormatInOrderUnknownOnesIncluded)
 TEST_F(TexManagerTest, SecondInitAppendsTheFormatsAgainWithoutChangingAChoice)
 {
     Init(kMixed);
-    ASSERT_NE(Load(MakeBmp(4, 4, RedOverBlue(4)), 200), nullptr);
+    ASSERT_NE(Load(MakeBmp(4, 4, RedOverBlue(4)), TEXCHOICE_LARGEST_ALPHA), nullptr);
     manager.Init(&directDraw, &device);
     EXPECT_EQ(manager.formats.size(), 2 * kMixed.size());
     EXPECT_TRUE(manager.records.empty());  // the textures went with the first set-up
     EXPECT_EQ(directDraw.live, 0);
-    EXPECT_EQ(manager.ChooseFormat(200), 4);
-    EXPECT_EQ(manager.ChooseFormat(101), 0);
+    EXPECT_EQ(manager.ChooseFormat(TEXCHOICE_LARGEST_ALPHA), 4);
+    EXPECT_EQ(manager.ChooseFormat(TEXCHOICE_SMALLEST_OPAQUE), 0);
 }
 
 TEST_F(TexManagerTest, InitWithoutADeviceDoesNothing)
@@ -227,14 +234,29 @@ TEST(ConvertPixel, WidensNarrowChannelsAndLeavesAMissingAlphaAtZero)
     EXPECT_EQ(out, 0x00F8FCF8u);
 }
 
-TEST(FormatNames, NameTheElevenFormatsAndNothingElse)
+// A format's name spells its layout: its channels' widths fill the format's bytes (R5G5B5 leaves
+// its top bit unused), and white in that format has exactly the bits of the channels it names
+// (all but X) set.
+TEST(FormatNames, SpellEachKnownFormatsLayoutAndNothingElse)
 {
-    const char* names[] = {"A4R4G4B4", "R5G6B5",   "B5G6R5",   "R5G5B5",   "A1R5G5B5", "R8G8B8",
-                           "B8G8R8",   "X8R8G8B8", "X8B8G8R8", "A8R8G8B8", "A8B8G8R8"};
-    for (int i = 0; i < 11; ++i) {
+    std::set<std::string> names;
+    for (int value = TEXFMT_A4R4G4B4; value <= TEXFMT_A8B8G8R8; ++value) {
+        const auto format = TexFormat(value);
         std::string name;
-        EXPECT_TRUE(CTexManager6::GetFormatName(name, TexFormat(i + 1)));
-        EXPECT_EQ(name, names[i]);
+        ASSERT_TRUE(CTexManager6::GetFormatName(name, format)) << value;
+        int bits = 0;
+        int colourBits = 0;
+        for (std::size_t i = 0; i + 1 < name.size(); i += 2) {
+            bits += name[i + 1] - '0';
+            colourBits += name[i] == 'X' ? 0 : name[i + 1] - '0';
+        }
+        EXPECT_LE(bits, 8 * CTexManager6::BytesPerPixel(format)) << name;
+        EXPECT_GT(bits, 8 * CTexManager6::BytesPerPixel(format) - 8) << name;
+        const std::uint32_t white = 0xFFFFFFFF;
+        std::uint32_t converted = 0;
+        CTexManager6::ConvertPixel(&white, TEXFMT_A8R8G8B8, &converted, format);
+        EXPECT_EQ(std::popcount(converted), colourBits) << name;
+        EXPECT_TRUE(names.insert(name).second) << name;
     }
     for (int value : {0, 12, -1}) {
         std::string name = "kept";
@@ -248,12 +270,12 @@ TEST(FormatNames, NameTheElevenFormatsAndNothingElse)
 
 TEST(MipLevelCount, HalvesUntilBothSidesAreTwoOrLess)
 {
-    EXPECT_EQ(CTexManager6::MipLevelCount(256, 256), 7u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(512, 256), 8u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(4, 4), 1u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(2, 2), 0u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(1, 64), 5u);
-    EXPECT_EQ(CTexManager6::MipLevelCount(100, 60), 6u);
+    EXPECT_EQ(MipLevelCount(256, 256), 7u);
+    EXPECT_EQ(MipLevelCount(512, 256), 8u);
+    EXPECT_EQ(MipLevelCount(4, 4), 1u);
+    EXPECT_EQ(MipLevelCount(2, 2), 0u);
+    EXPECT_EQ(MipLevelCount(1, 64), 5u);
+    EXPECT_EQ(MipLevelCount(100, 60), 6u);
 }
 
 struct CapsCase {
@@ -313,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TexManagerTest, AskForAMipChainOfTheImagesSize)
 {
     Init({kA8R8G8B8});
-    ASSERT_NE(Load(MakeBmp(512, 256, RedOverBlue(256)), 200, TEXFLAG_MIPMAP), nullptr);
+    ASSERT_NE(Load(MakeBmp(512, 256, RedOverBlue(256)), TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP), nullptr);
     EXPECT_EQ(directDraw.requests.at(0).dwMipMapCount, 8u);
     EXPECT_EQ(directDraw.surfaces.at(0)->LevelCount(), 8);
 }
@@ -398,7 +420,9 @@ TEST_F(TexManagerTest, FillsMipLevelsFromThePicturesOwnLevels)
 {
     Init({kA8R8G8B8});
     const std::vector<std::uint32_t> levels = {0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF};
-    TextureRecord* record = Load(MakeDds(32, 32, [](int, int) { return kRed; }, levels), 200, TEXFLAG_MIPMAP);
+    TextureRecord* record = Load(MakeDds(
+                                     32, 32, [](int, int) { return kRed; }, levels),
+                                 TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP);
     ASSERT_NE(record, nullptr);
     FakeSurface* surface = Fake(record->surface);
     ASSERT_EQ(surface->LevelCount(), 4);  // 32 down to 4
@@ -428,7 +452,7 @@ TEST_F(TexManagerTest, BuildsMissingMipLevelsThroughIlu)
 TEST_F(TexManagerTest, HandsBackEveryMipLevelReferenceItTakes)
 {
     Init({kA8R8G8B8});
-    TextureRecord* record = Load(MakeBmp(64, 64, RedOverBlue(64)), 200, TEXFLAG_MIPMAP);
+    TextureRecord* record = Load(MakeBmp(64, 64, RedOverBlue(64)), TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP);
     ASSERT_NE(record, nullptr);
     FakeSurface* surface = Fake(record->surface);
     for (int level = 1; level < surface->LevelCount(); ++level) {
@@ -442,7 +466,7 @@ TEST_F(TexManagerTest, HandsBackEveryMipLevelReferenceItTakes)
 TEST_F(TexManagerTest, LoadsTheBuiltInCharacterAtlasWithItsGlyphsUpright)
 {
     Init({kX8R8G8B8, kA8R8G8B8});
-    TextureRecord* record = manager.LoadFromMemory("font", kFontImage, kFontImageSize, 200, 0, 0);
+    TextureRecord* record = manager.LoadFromMemory("font", kFontImage, kFontImageSize, TEXCHOICE_LARGEST_ALPHA, 0, 0);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(kFontImageSize, 65664u);
     EXPECT_EQ(record->width, 128);
@@ -481,10 +505,10 @@ TEST_F(TexManagerTest, UndecodableDataGivesNoTexture)
     Bytes cutDds = MakeDds(16, 16, RedOverBlue(16));
     cutDds.resize(200);
     for (const Bytes* file : {&garbage, static_cast<const Bytes*>(&cutBmp), static_cast<const Bytes*>(&cutDds)}) {
-        EXPECT_EQ(Load(*file, 200), nullptr);
+        EXPECT_EQ(Load(*file, TEXCHOICE_LARGEST_ALPHA), nullptr);
     }
-    EXPECT_EQ(manager.LoadFromMemory("empty", garbage.data(), 0, 200, 0, 0), nullptr);
-    EXPECT_EQ(manager.LoadFromMemory("none", nullptr, 100, 200, 0, 0), nullptr);
+    EXPECT_EQ(manager.LoadFromMemory("empty", garbage.data(), 0, TEXCHOICE_LARGEST_ALPHA, 0, 0), nullptr);
+    EXPECT_EQ(manager.LoadFromMemory("none", nullptr, 100, TEXCHOICE_LARGEST_ALPHA, 0, 0), nullptr);
     EXPECT_TRUE(directDraw.requests.empty());
     EXPECT_TRUE(manager.records.empty());
 }
@@ -514,18 +538,172 @@ TEST_F(TexManagerTest, APictureLargerThanAnyTextureDamagedInItsHeaderOrOfAnother
     const Bytes* files[] = {&claimsMillionsOfRows, &claimsHugeDds, &claimsHugeJpeg,
                             &jpegCutInItsHeader, &otherDdsKind, &targa};
     for (const Bytes* file : files) {
-        EXPECT_EQ(Load(*file, 200), nullptr);
+        EXPECT_EQ(Load(*file, TEXCHOICE_LARGEST_ALPHA), nullptr);
     }
-    EXPECT_NE(Load(MakeBmp(4096, 1, grey), 200), nullptr);
-    EXPECT_EQ(Load(MakeBmp(4097, 1, grey), 200), nullptr);
+    EXPECT_NE(Load(MakeBmp(4096, 1, grey), TEXCHOICE_LARGEST_ALPHA), nullptr);
+    EXPECT_EQ(Load(MakeBmp(4097, 1, grey), TEXCHOICE_LARGEST_ALPHA), nullptr);
     EXPECT_EQ(directDraw.requests.size(), 1u);
+}
+
+// ---- Pictures the checks let through to DevIL -----------------------------------------------------
+
+struct AcceptedCase {
+    const char* what;
+    Bytes file;
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* out) { *out << c.what; }
+
+class AcceptedPictureTest : public TexManagerTest, public ::testing::WithParamInterface<AcceptedCase> {};
+
+// Red above blue, in every picture below.
+TEST_P(AcceptedPictureTest, DecodesWithItsColoursInPlace)
+{
+    Init({kA8R8G8B8});
+    TextureRecord* record = Load(GetParam().file, TEXFMT_A8R8G8B8);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->width, 16);
+    EXPECT_EQ(record->height, 16);
+    FakeSurface* surface = Fake(record->surface);
+    ExpectNear(surface->Pixel(3, 2), kRed, 8, "top");
+    ExpectNear(surface->Pixel(12, 13), kBlue, 8, "bottom");
+}
+
+int RedOverBlueIndex(int, int y) { return y < 8 ? 0 : 1; }
+
+// A DDS file changed at a 32-bit field of its header.
+Bytes WithField(Bytes file, std::size_t offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        file[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    return file;
+}
+
+// A DDS file whose pixels are given again for each of its six cube faces.
+Bytes CubeMap(const Bytes& face)
+{
+    Bytes file = WithField(WithField(face, 108, 0x1008), 112, 0xFE00);  // complex; every face
+    for (int i = 1; i < 6; ++i) {
+        file.insert(file.end(), face.begin() + 128, face.end());
+    }
+    return file;
+}
+
+constexpr std::uint32_t kDdsFlags = 8, kDdsDepth = 24, kDdsFormatFlags = 80, kDdsFourCC = 84;
+constexpr std::uint32_t kDdsdDepth = 0x800000;
+
+// A volume DDS of the slices, each holding the pixels of the flat file.
+Bytes Volume(const Bytes& flat, std::uint32_t slices)
+{
+    Bytes file =
+        WithField(WithField(WithField(flat, 112, 0x200000), kDdsDepth, slices), kDdsFlags, 0x100F | kDdsdDepth);
+    for (std::uint32_t i = 1; i < slices; ++i) {
+        file.insert(file.end(), flat.begin() + 128, flat.end());
+    }
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DevILReadsThem, AcceptedPictureTest,
+    ::testing::Values(
+        AcceptedCase{"8-bit BMP with 2 of 256 colours", MakePalettedBmp(16, 16, 8, {kRed, kBlue}, RedOverBlueIndex)},
+        AcceptedCase{"4-bit BMP with 3 of 16 colours",
+                     MakePalettedBmp(16, 16, 4, {kRed, 0xFF00FF00u, kBlue}, [](int, int y) { return y < 8 ? 0 : 2; })},
+        AcceptedCase{"8-bit BMP with the 12-byte header",
+                     MakePalettedBmp(16, 16, 8, {kRed, kBlue}, RedOverBlueIndex, true)},
+        AcceptedCase{"4-bit BMP with the 12-byte header",
+                     MakePalettedBmp(16, 16, 4, {kRed, kBlue}, RedOverBlueIndex, true)},
+        AcceptedCase{"24-bit BMP with the 12-byte header", MakeCoreBmp(16, 16, RedOverBlue(16))},
+        AcceptedCase{
+            "DDS stating its depth",
+            WithField(WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsFlags, 0x100F | kDdsdDepth), kDdsDepth, 1)},
+        AcceptedCase{"DDS with only its size and pixel format flags",
+                     WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsFlags, 0x1006)},
+        AcceptedCase{"cube map DDS", CubeMap(MakeDds(16, 16, RedOverBlue(16)))},
+        AcceptedCase{"volume DDS of two slices", Volume(MakeDds(16, 16, RedOverBlue(16)), 2)}));
+
+// Each accepted kind damaged where its header states what it holds is still refused.
+TEST_F(TexManagerTest, DamagedPicturesOfTheAcceptedKindsAreNotDecoded)
+{
+    Init({kA8R8G8B8});
+    const Bytes shortPalette = MakePalettedBmp(16, 16, 8, {kRed, kBlue}, RedOverBlueIndex);
+    Bytes cubeMissingAFace = CubeMap(MakeDds(16, 16, RedOverBlue(16)));
+    cubeMissingAFace.resize(cubeMissingAFace.size() - 16 * 16 * 4);
+    Bytes volumeMissingASlice = Volume(MakeDds(16, 16, RedOverBlue(16)), 2);
+    volumeMissingASlice = WithField(volumeMissingASlice, kDdsDepth, 3);
+    const Bytes files[] = {
+        WithField(shortPalette, 10, std::uint32_t(shortPalette.size() + 1)),  // pixels beyond the end
+        WithField(shortPalette, 46, 300),                                     // more colours than 8 bits index
+        [] {
+            Bytes cut = MakePalettedBmp(16, 16, 4, {kRed, kBlue}, RedOverBlueIndex, true);
+            cut.resize(cut.size() - 8);  // rows cut short
+            return cut;
+        }(),
+        cubeMissingAFace,
+        WithField(CubeMap(MakeDds(16, 16, RedOverBlue(16))), 112, 0xBE00),  // five faces named
+        WithField(CubeMap(MakeDds(16, 16, RedOverBlue(16))), 112, 0x2200),  // one face, not the first: DevIL crashed
+        volumeMissingASlice,
+        WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsDepth, 2),  // depth without being a volume
+        WithField(WithField(MakeDxt3(16, 16, RedOverBlue(16)), kDdsFlags, 0x81007), 20, 16 * 16 * 4 + 16),
+        // a linear size that does not hold the top level
+        WithField(WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsFlags, 0x81007), 20, 16 * 4),
+    };
+    for (const Bytes& file : files) {
+        EXPECT_EQ(Load(file, TEXFMT_A8R8G8B8), nullptr);
+    }
+    EXPECT_TRUE(directDraw.requests.empty());
+}
+
+// DevIL's reader of 4-bit run-length rows looks up pixels that the rows skip in a palette of 16,
+// whatever byte its memory held for them: such a BMP is not decoded. A palettized BMP whose colour
+// count is left 0 is decoded.
+TEST_F(TexManagerTest, A4BitRunLengthBmpIsNotDecodedAnUnstatedColourCountIs)
+{
+    Init({kA8R8G8B8});
+    Bytes file = MakePalettedBmp(16, 8, 8, {kRed, kBlue}, RedOverBlueIndex);
+    file[28] = 4;  // 4 bits,
+    file[30] = 2;  // run-length coded
+    EXPECT_EQ(Load(file, TEXFMT_A8R8G8B8), nullptr);
+    file = MakePalettedBmp(16, 8, 4, {kRed, kBlue}, RedOverBlueIndex);
+    file[46] = 0;
+    TextureRecord* record = Load(file, TEXFMT_A8R8G8B8);
+    ASSERT_NE(record, nullptr);
+    ExpectNear(Fake(record->surface)->Pixel(3, 2), kRed, 0, "top");
+}
+
+TEST_F(TexManagerTest, DecodesALuminanceDdsAsGrey)
+{
+    Init({kA8R8G8B8});
+    Bytes file = MakeDds(16, 16, RedOverBlue(16));
+    file.resize(128);
+    file = WithField(WithField(WithField(file, kDdsFormatFlags, DDPF_LUMINANCE), 88, 8), 20, 16);  // 8 bits, pitch 16
+    for (std::size_t mask = 92; mask <= 104; mask += 4) {
+        file = WithField(file, mask, mask == 92 ? 0xFF : 0);
+    }
+    for (int i = 0; i < 16 * 16; ++i) {
+        file.push_back(i < 16 * 8 ? 200 : 50);
+    }
+    TextureRecord* record = Load(file, TEXFMT_A8R8G8B8);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Fake(record->surface)->Pixel(3, 2), 0xFFC8C8C8u);
+    EXPECT_EQ(Fake(record->surface)->Pixel(3, 13), 0xFF323232u);
+}
+
+// 3Dc holds two channels of a normal map; DevIL decodes it.
+TEST_F(TexManagerTest, DecodesA3DcDds)
+{
+    Init({kA8R8G8B8});
+    EXPECT_NE(
+        Load(WithField(MakeDxt3(16, 16, RedOverBlue(16)), kDdsFourCC, MAKEFOURCC('A', 'T', 'I', '2')), TEXFMT_A8R8G8B8),
+        nullptr);
 }
 
 TEST_F(TexManagerTest, AChoiceNoFormatFitsDecodesAndMakesNothing)
 {
     Init({kR5G6B5, kX8R8G8B8});
     const Bytes file = MakeBmp(8, 8, RedOverBlue(8));
-    for (TexFormatChoice choice : {200, 150, 300, int(TEXFMT_A8R8G8B8)}) {
+    for (TexFormatChoice choice : {TEXCHOICE_LARGEST_ALPHA, 150, 300, int(TEXFMT_A8R8G8B8)}) {
         EXPECT_EQ(Load(file, choice), nullptr) << choice;
         EXPECT_EQ(manager.CreateTexture("target", 8, 8, choice, 0, 0), nullptr) << choice;
     }
@@ -541,26 +719,43 @@ TEST_F(TexManagerTest, AnOldImageLibraryErrorDoesNotFailTheNextLoad)
     ilBindImage(image);
     ilActiveMipmap(5);  // fails, leaving an error behind
     ilDeleteImages(1, &image);
-    EXPECT_NE(Load(MakeBmp(8, 8, RedOverBlue(8)), 200), nullptr);
+    EXPECT_NE(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA), nullptr);
 }
 
 TEST_F(TexManagerTest, AFailedSurfaceLeavesNothingBehind)
 {
     Init({kA8R8G8B8});
     directDraw.createResult = DDERR_OUTOFVIDEOMEMORY;
-    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), 200), nullptr);
-    EXPECT_EQ(manager.CreateTexture("target", 8, 8, 200, 0, 0), nullptr);
+    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA), nullptr);
+    EXPECT_EQ(manager.CreateTexture("target", 8, 8, TEXCHOICE_LARGEST_ALPHA, 0, 0), nullptr);
     directDraw.createResult = 0;
     directDraw.failLockOfSurface = 1;
-    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), 200, TEXFLAG_MIPMAP), nullptr);
+    EXPECT_EQ(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP), nullptr);
     EXPECT_TRUE(manager.records.empty());
     EXPECT_EQ(directDraw.live, 0);
+}
+
+// With the tex channel on, each load that gives nothing says why on standard error.
+TEST_F(TexManagerTest, TheDebugChannelSaysWhyALoadGivesNothing)
+{
+    Init({kA8R8G8B8});
+    const Bytes garbage(300, 0x5A);
+    setenv("TALVERA_DEBUG", "tex", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(garbage, TEXCHOICE_LARGEST_ALPHA, 0, "sky"), nullptr);
+    EXPECT_EQ(Load(garbage, TEXCHOICE_LARGEST_OPAQUE, 0, "ground"), nullptr);
+    unsetenv("TALVERA_DEBUG");
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find("tex: CTexManager6::LoadFromMemory(\"sky\", "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("-> 0: the picture checks refuse the data\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("tex: CTexManager6::LoadFromMemory(\"ground\", "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("-> 0: the device offers no format of this choice\n"), std::string::npos) << lines;
 }
 
 TEST_F(TexManagerTest, UnknownNamesGiveNothing)
 {
     Init({kA8R8G8B8});
-    ASSERT_NE(manager.CreateTexture("Known", 8, 8, 200, 0, 0), nullptr);
+    ASSERT_NE(manager.CreateTexture("Known", 8, 8, TEXCHOICE_LARGEST_ALPHA, 0, 0), nullptr);
     EXPECT_EQ(manager.Find("known"), nullptr);  // names compare exactly
     EXPECT_EQ(manager.GetTexture("missing"), nullptr);
     EXPECT_EQ(manager.GetSurface("missing"), nullptr);
@@ -575,8 +770,8 @@ TEST_F(TexManagerTest, UnknownNamesGiveNothing)
 TEST_F(TexManagerTest, ASecondLoadOfANameKeepsBothAndFindsTheFirst)
 {
     Init({kA8R8G8B8});
-    TextureRecord* first = Load(MakeBmp(8, 8, RedOverBlue(8)), 200, 0, "twice");
-    TextureRecord* second = Load(MakeBmp(4, 4, RedOverBlue(4)), 200, 0, "twice");
+    TextureRecord* first = Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA, 0, "twice");
+    TextureRecord* second = Load(MakeBmp(4, 4, RedOverBlue(4)), TEXCHOICE_LARGEST_ALPHA, 0, "twice");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(manager.records.size(), 2u);
@@ -589,7 +784,8 @@ TEST_F(TexManagerTest, ASecondLoadOfANameKeepsBothAndFindsTheFirst)
 TEST_F(TexManagerTest, AttachesAZSurfaceOfTheTexturesSizeInTheTemplatesFormat)
 {
     Init({kA8R8G8B8});
-    TextureRecord* record = manager.CreateTexture("target", 64, 32, 200, TEXMEM_VIDEO, TEXFLAG_RENDERTARGET);
+    TextureRecord* record =
+        manager.CreateTexture("target", 64, 32, TEXCHOICE_LARGEST_ALPHA, TEXMEM_VIDEO, TEXFLAG_RENDERTARGET);
     ASSERT_NE(record, nullptr);
     DDSURFACEDESC2 templateDesc{};
     templateDesc.dwWidth = 640;
@@ -624,8 +820,8 @@ TEST_F(TexManagerTest, AttachesAZSurfaceOfTheTexturesSizeInTheTemplatesFormat)
 TEST_F(TexManagerTest, RestoresOnlyLostSurfacesWithoutReloadingThem)
 {
     Init({kA8R8G8B8});
-    FakeSurface* lost = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), 200, 0, "lost")->surface);
-    FakeSurface* kept = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), 200, 0, "kept")->surface);
+    FakeSurface* lost = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA, 0, "lost")->surface);
+    FakeSurface* kept = Fake(Load(MakeBmp(8, 8, RedOverBlue(8)), TEXCHOICE_LARGEST_ALPHA, 0, "kept")->surface);
     lost->lost = true;
     std::fill(lost->pixels.begin(), lost->pixels.end(), 0);
     EXPECT_EQ(manager.RestoreSurfaces(&device), 0);
@@ -638,9 +834,9 @@ TEST_F(TexManagerTest, RestoresOnlyLostSurfacesWithoutReloadingThem)
 TEST_F(TexManagerTest, ReleaseAllLetsGoOfEverySurfaceAndKeepsTheFormats)
 {
     Init({kA8R8G8B8, kR5G6B5});
-    Load(MakeBmp(32, 32, RedOverBlue(32)), 200, TEXFLAG_MIPMAP, "mipped");
+    Load(MakeBmp(32, 32, RedOverBlue(32)), TEXCHOICE_LARGEST_ALPHA, TEXFLAG_MIPMAP, "mipped");
     Load(MakeBmp(8, 8, RedOverBlue(8)), TEXFMT_R5G6B5, TEXFLAG_PLAIN, "plain");
-    manager.CreateTexture("target", 16, 16, 200, 0, TEXFLAG_RENDERTARGET);
+    manager.CreateTexture("target", 16, 16, TEXCHOICE_LARGEST_ALPHA, 0, TEXFLAG_RENDERTARGET);
     EXPECT_GT(directDraw.live, 3);
     EXPECT_EQ(manager.ReleaseAll(), 0);
     EXPECT_EQ(directDraw.live, 0);
@@ -659,7 +855,7 @@ TEST(TexManager, DestroyingTheManagerReleasesItsTextures)
     {
         CTexManager6 manager;
         manager.Init(&directDraw, &device);
-        ASSERT_NE(manager.CreateTexture("target", 16, 16, 200, 0, TEXFLAG_MIPMAP), nullptr);
+        ASSERT_NE(manager.CreateTexture("target", 16, 16, TEXCHOICE_LARGEST_ALPHA, 0, TEXFLAG_MIPMAP), nullptr);
         EXPECT_GT(directDraw.live, 0);
     }
     EXPECT_EQ(directDraw.live, 0);

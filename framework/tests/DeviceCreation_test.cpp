@@ -1,5 +1,5 @@
-#include "MockDisplay.h"
 #include "RecordingApp.h"
+#include <testing/MockDisplay.h>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,6 @@ using testing::DoAll;
 using testing::Invoke;
 using testing::Return;
 using testing::SaveArgPointee;
-
-constexpr HRESULT kNoZBufferFormat = static_cast<HRESULT>(0x88760037u);
 
 struct ZCase {
     const char* name;
@@ -88,7 +86,7 @@ protected:
 TEST_F(DeviceCreation, NoSuitableZFormatFailsWithItsOwnCode)
 {
     display->zFormats = {Z(24, 8)};
-    EXPECT_EQ(app->CreateDevice(), kNoZBufferFormat);
+    EXPECT_EQ(app->CreateDevice(), DDERR_EXCEPTION);
     EXPECT_FALSE(app->deviceReady);
     EXPECT_EQ(app->DestroyDevice(), 0);
 }

@@ -1,5 +1,5 @@
-#include "FakeWin32.h"
 #include "RecordingApp.h"
+#include <testing/FakeWin32.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "MockDisplay.h"
 #include "RecordingApp.h"
+#include <testing/MockDisplay.h>
 
 #include <gtest/gtest.h>
 

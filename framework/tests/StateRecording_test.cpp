@@ -1,6 +1,6 @@
-#include "FakeWin32.h"
-#include "MockDirectX.h"
 #include "RecordingApp.h"
+#include <testing/FakeWin32.h>
+#include <testing/MockDirectX.h>
 
 #include <framework/CRenderStateGuard.h>
 #include <framework/CTextureGuard.h>

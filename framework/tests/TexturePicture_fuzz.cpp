@@ -1,9 +1,10 @@
 // Arbitrary bytes as a picture: loading them into a texture, with and without a mip chain, in a
 // 32-bit and a converted 16-bit format, must fail cleanly or fill what the picture holds. Besides
-// the raw bytes, each input also damages a real BMP, JPEG, DDS and DXT3 picture (cut short,
-// bytes overwritten), which reaches the decoders' inner steps.
-#include "FakeDirectDraw.h"
-#include "TestPictures.h"
+// the raw bytes, each input also damages a real BMP (also palettized with a short palette, and
+// with the small header), JPEG, DDS and DXT3 picture (cut short, bytes overwritten), which
+// reaches the decoders' inner steps.
+#include <testing/FakeDirectDraw.h>
+#include <testing/TestPictures.h>
 
 #include <framework/CTexManager6.h>
 
@@ -15,8 +16,14 @@ const std::vector<Bytes>& Pictures()
         const Painter paint = [](int x, int y) {
             return 0xFF000000u | std::uint32_t(x * 8) << 16 | std::uint32_t(y * 8);
         };
-        return std::vector<Bytes>{MakeBmp(16, 8, paint), MakeJpeg(16, 8, paint), MakeDds(16, 8, paint, {0xFF00FF00}),
-                                  MakeDxt3(16, 8, paint)};
+        const auto index = [](int x, int y) { return (x + y) % 3; };
+        return std::vector<Bytes>{MakeBmp(16, 8, paint),
+                                  MakeJpeg(16, 8, paint),
+                                  MakeDds(16, 8, paint, {0xFF00FF00}),
+                                  MakeDxt3(16, 8, paint),
+                                  MakePalettedBmp(16, 8, 8, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, index),
+                                  MakePalettedBmp(16, 8, 4, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, index, true),
+                                  MakeCoreBmp(16, 8, paint)};
     }();
     return pictures;
 }

@@ -1,11 +1,12 @@
 // The texture manager and the text renderer on the real device: pictures are loaded, drawn and
 // read back from the render target.
-#include "../../platform/ddraw/tests/ddraw_fixture.h"
-#include "TestPictures.h"
+#include <testing/DDrawFixture.h>
+#include <testing/TestPictures.h>
 
 #include <framework/CFont_monospaced.h>
 #include <framework/CTexManager6.h>
 #include <framework/FontImage.h>
+#include <framework/MipLevels.h>
 
 #include <memory>
 
@@ -131,6 +132,31 @@ TEST_F(TexturesOnDeviceTest, FillsTheDevicesMipChainFromThePicturesLevels)
             next->Release();
             ADD_FAILURE() << "the chain has more than 4 levels";
         }
+    }
+}
+
+// The device makes the levels the manager asks for; at 2 x 2 and below the manager asks for
+// none, and the device makes the top level alone.
+TEST_F(TexturesOnDeviceTest, AMipChainHasTheLevelsMipLevelCountGivesAndAtLeastOne)
+{
+    for (int side : {256, 64, 4, 2, 1}) {
+        TextureRecord* record =
+            manager.CreateTexture("chain", side, side, TEXCHOICE_LARGEST_ALPHA, TEXMEM_MANAGED, TEXFLAG_MIPMAP);
+        ASSERT_NE(record, nullptr) << side;
+        DWORD levels = 0;
+        IDirectDrawSurface4* level = record->surface;
+        level->AddRef();
+        while (level != nullptr) {
+            ++levels;
+            DDSCAPS2 caps{};
+            caps.dwCaps = DDSCAPS_MIPMAP;
+            IDirectDrawSurface4* next = nullptr;
+            level->GetAttachedSurface(&caps, &next);
+            level->Release();
+            level = next;
+        }
+        EXPECT_EQ(levels, std::max<DWORD>(1, MipLevelCount(side, side))) << side;
+        manager.ReleaseAll();
     }
 }
 

@@ -2,7 +2,7 @@
 // its animation put them.
 #include "ModelText.h"
 
-#include "ddraw_fixture.h"
+#include <testing/DDrawFixture.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the model reader: it must fail or load, never crash or read out of
 // bounds, and the loaded model must draw and animate.
-#include "FakeDevice.h"
+#include <testing/FakeDirectDraw.h>
 
 #include "models/CD3DModel.h"
 
@@ -15,7 +15,7 @@ class FuzzDelegate : public IDelegate {
 public:
     IDirect3DTexture2* LoadTexture(const char* name, const char*) override
     {
-        return name[0] ? FakeTexture(1) : nullptr;
+        return name[0] ? TextureHandle(1) : nullptr;
     }
 };
 

@@ -1,5 +1,5 @@
-#include "FakeDevice.h"
 #include "ModelText.h"
+#include <testing/FakeDirectDraw.h>
 
 #include "models/CD3DMesh.h"
 
@@ -106,10 +106,13 @@ TEST_P(SubsetBlending, FollowsTheDiffuseAlphaAndRestoresTheStates)
     CD3DModel model;
     ASSERT_EQ(LoadText(model, kHeader + TriangleMesh("m", GetParam().alpha)), 0);
     FakeDevice device;
-    device.textures[1] = FakeTexture(3);
+    device.textures[1] = TextureHandle(3);
+    // States the drawing changes and must leave as it found them.
+    device.renderStates = {
+        {D3DRENDERSTATE_ALPHABLENDENABLE, 7}, {D3DRENDERSTATE_SRCBLEND, 8}, {D3DRENDERSTATE_DESTBLEND, 9}};
     model.file.Render(&device, nullptr);
     ASSERT_EQ(device.draws.size(), 1u);
-    const FakeDevice::Draw& d = device.draws[0];
+    const DrawCall& d = device.draws[0];
     EXPECT_EQ(d.alphaBlend, GetParam().blending);
     EXPECT_EQ(d.srcBlend, static_cast<DWORD>(D3DBLEND_SRCALPHA));
     EXPECT_EQ(d.destBlend, static_cast<DWORD>(D3DBLEND_INVSRCALPHA));
@@ -118,9 +121,9 @@ TEST_P(SubsetBlending, FollowsTheDiffuseAlphaAndRestoresTheStates)
     EXPECT_EQ(d.vertexFormat, 0x112u);
     EXPECT_EQ(d.vertexCount, 3u);
     EXPECT_EQ(d.indices, (std::vector<WORD>{0, 1, 2}));
-    EXPECT_EQ(device.states[D3DRENDERSTATE_ALPHABLENDENABLE], 7u);
-    EXPECT_EQ(device.states[D3DRENDERSTATE_SRCBLEND], 8u);
-    EXPECT_EQ(device.states[D3DRENDERSTATE_DESTBLEND], 9u);
+    EXPECT_EQ(device.renderStates[D3DRENDERSTATE_ALPHABLENDENABLE], 7u);
+    EXPECT_EQ(device.renderStates[D3DRENDERSTATE_SRCBLEND], 8u);
+    EXPECT_EQ(device.renderStates[D3DRENDERSTATE_DESTBLEND], 9u);
     // Restored destination first, then source, then blending.
     std::vector<std::string> tail(device.calls.end() - 3, device.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"SetRenderState 20 9", "SetRenderState 19 8", "SetRenderState 27 7"}));

@@ -1,5 +1,5 @@
-#include "FakeDevice.h"
 #include "ModelText.h"
+#include <testing/FakeDirectDraw.h>
 
 #include "models/CD3DMesh.h"
 
@@ -32,7 +32,7 @@ D3DVECTOR Drawn(CD3DModel& model, std::uint32_t i)
     FakeDevice device;
     model.file.Render(&device, nullptr);
     CD3DVertex v;
-    std::memcpy(&v, device.draws.at(0).vertices.data() + 32 * i, sizeof(v));
+    std::memcpy(&v, device.draws.at(0).vertexBytes.data() + 32 * i, sizeof(v));
     return {v.x, v.y, v.z};
 }
 

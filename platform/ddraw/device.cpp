@@ -3,17 +3,23 @@
 #include "caps.h"
 #include "formats.h"
 #include "gl_state.h"
+#include "not_implemented.h"
 #include "surface.h"
 #include "viewport.h"
 
 #include <platform/d3dx.h>
+#include <platform/debug_channel.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace ddraw {
+
+using platform::DebugCall;
+using platform::DebugChannel;
 
 namespace {
 
@@ -30,12 +36,66 @@ const std::string& TestFault()
 constexpr size_t kVertexStreamBytes = 4 << 20;
 constexpr size_t kIndexStreamBytes = 1 << 20;
 
-DWORD FloatBits(float f)
-{
-    DWORD d;
-    std::memcpy(&d, &f, sizeof d);
-    return d;
-}
+constexpr DWORD FloatBits(float f) { return std::bit_cast<DWORD>(f); }
+
+// The documented Direct3D 6 defaults of the states that do not start at 0. The Z state depends on
+// whether the render target has a Z surface, and the stage states that differ between stages
+// are set per stage.
+struct RenderStateDefault {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+};
+constexpr RenderStateDefault kRenderStateDefaults[] = {
+    {D3DRENDERSTATE_TEXTUREADDRESS, D3DTADDRESS_WRAP},
+    {D3DRENDERSTATE_TEXTUREPERSPECTIVE, TRUE},
+    {D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID},
+    {D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD},
+    {D3DRENDERSTATE_ROP2, R2_COPYPEN},
+    {D3DRENDERSTATE_PLANEMASK, 0xFFFFFFFF},
+    {D3DRENDERSTATE_ZWRITEENABLE, TRUE},
+    {D3DRENDERSTATE_LASTPIXEL, TRUE},
+    {D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST},
+    {D3DRENDERSTATE_TEXTUREMIN, D3DFILTER_NEAREST},
+    {D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE},
+    {D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO},
+    {D3DRENDERSTATE_TEXTUREMAPBLEND, D3DTBLEND_MODULATE},
+    {D3DRENDERSTATE_CULLMODE, D3DCULL_CCW},
+    {D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL},
+    {D3DRENDERSTATE_ALPHAFUNC, D3DCMP_ALWAYS},
+    {D3DRENDERSTATE_FOGTABLEEND, FloatBits(1.0f)},
+    {D3DRENDERSTATE_FOGTABLEDENSITY, FloatBits(1.0f)},
+    {D3DRENDERSTATE_TEXTUREADDRESSU, D3DTADDRESS_WRAP},
+    {D3DRENDERSTATE_TEXTUREADDRESSV, D3DTADDRESS_WRAP},
+    {D3DRENDERSTATE_ANISOTROPY, 1},
+    {D3DRENDERSTATE_STENCILFAIL, D3DSTENCILOP_KEEP},
+    {D3DRENDERSTATE_STENCILZFAIL, D3DSTENCILOP_KEEP},
+    {D3DRENDERSTATE_STENCILPASS, D3DSTENCILOP_KEEP},
+    {D3DRENDERSTATE_STENCILFUNC, D3DCMP_ALWAYS},
+    {D3DRENDERSTATE_STENCILMASK, 0xFFFFFFFF},
+    {D3DRENDERSTATE_STENCILWRITEMASK, 0xFFFFFFFF},
+    {D3DRENDERSTATE_TEXTUREFACTOR, 0xFFFFFFFF},
+};
+
+struct StageStateDefault {
+    D3DTEXTURESTAGESTATETYPE type;
+    DWORD value;
+};
+constexpr StageStateDefault kStageStateDefaults[] = {
+    {D3DTSS_COLORARG1, D3DTA_TEXTURE},   {D3DTSS_COLORARG2, D3DTA_CURRENT},  {D3DTSS_ALPHAARG1, D3DTA_TEXTURE},
+    {D3DTSS_ALPHAARG2, D3DTA_CURRENT},   {D3DTSS_ADDRESS, D3DTADDRESS_WRAP}, {D3DTSS_ADDRESSU, D3DTADDRESS_WRAP},
+    {D3DTSS_ADDRESSV, D3DTADDRESS_WRAP}, {D3DTSS_MAGFILTER, D3DTFG_POINT},   {D3DTSS_MINFILTER, D3DTFN_POINT},
+    {D3DTSS_MIPFILTER, D3DTFP_NONE},     {D3DTSS_MAXANISOTROPY, 1},
+};
+
+struct LightStateDefault {
+    D3DLIGHTSTATETYPE state;
+    DWORD value;
+};
+constexpr LightStateDefault kLightStateDefaults[] = {
+    {D3DLIGHTSTATE_COLORMODEL, D3DCOLOR_RGB}, {D3DLIGHTSTATE_FOGMODE, D3DFOG_NONE},
+    {D3DLIGHTSTATE_FOGEND, FloatBits(1.0f)},  {D3DLIGHTSTATE_FOGDENSITY, FloatBits(1.0f)},
+    {D3DLIGHTSTATE_COLORVERTEX, TRUE},
+};
 
 D3DMATRIX Identity()
 {
@@ -65,61 +125,25 @@ Device::Device(std::shared_ptr<GlContext> gl, IDirect3D3* direct3D, Surface& ren
     target_->AddRef();
 
     std::fill(std::begin(renderStates_), std::end(renderStates_), 0);
-    auto rs = [this](D3DRENDERSTATETYPE s, DWORD v) { renderStates_[s] = v; };
-    rs(D3DRENDERSTATE_TEXTUREADDRESS, D3DTADDRESS_WRAP);
-    rs(D3DRENDERSTATE_TEXTUREPERSPECTIVE, TRUE);
-    rs(D3DRENDERSTATE_ZENABLE, target_->ZSurface() ? D3DZB_TRUE : D3DZB_FALSE);
-    rs(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
-    rs(D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD);
-    rs(D3DRENDERSTATE_ROP2, 13); // R2_COPYPEN
-    rs(D3DRENDERSTATE_PLANEMASK, 0xFFFFFFFF);
-    rs(D3DRENDERSTATE_ZWRITEENABLE, TRUE);
-    rs(D3DRENDERSTATE_LASTPIXEL, TRUE);
-    rs(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST);
-    rs(D3DRENDERSTATE_TEXTUREMIN, D3DFILTER_NEAREST);
-    rs(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-    rs(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
-    rs(D3DRENDERSTATE_TEXTUREMAPBLEND, D3DTBLEND_MODULATE);
-    rs(D3DRENDERSTATE_CULLMODE, D3DCULL_CCW);
-    rs(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
-    rs(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_ALWAYS);
-    rs(D3DRENDERSTATE_FOGTABLEEND, FloatBits(1.0f));
-    rs(D3DRENDERSTATE_FOGTABLEDENSITY, FloatBits(1.0f));
-    rs(D3DRENDERSTATE_TEXTUREADDRESSU, D3DTADDRESS_WRAP);
-    rs(D3DRENDERSTATE_TEXTUREADDRESSV, D3DTADDRESS_WRAP);
-    rs(D3DRENDERSTATE_ANISOTROPY, 1);
-    rs(D3DRENDERSTATE_STENCILFAIL, D3DSTENCILOP_KEEP);
-    rs(D3DRENDERSTATE_STENCILZFAIL, D3DSTENCILOP_KEEP);
-    rs(D3DRENDERSTATE_STENCILPASS, D3DSTENCILOP_KEEP);
-    rs(D3DRENDERSTATE_STENCILFUNC, D3DCMP_ALWAYS);
-    rs(D3DRENDERSTATE_STENCILMASK, 0xFFFFFFFF);
-    rs(D3DRENDERSTATE_STENCILWRITEMASK, 0xFFFFFFFF);
-    rs(D3DRENDERSTATE_TEXTUREFACTOR, 0xFFFFFFFF);
+    for (const RenderStateDefault& d : kRenderStateDefaults)
+        renderStates_[d.state] = d.value;
+    renderStates_[D3DRENDERSTATE_ZENABLE] = target_->ZSurface() ? D3DZB_TRUE : D3DZB_FALSE;
 
     for (int i = 0; i < kStages; ++i) {
         DWORD* s = stageStates_[i];
-        std::fill(s, s + 24, 0);
+        std::fill(s, s + kStageStateCount, 0);
+        for (const StageStateDefault& d : kStageStateDefaults)
+            s[d.type] = d.value;
+        // Only the first stage modulates; each stage reads its own coordinate set.
         s[D3DTSS_COLOROP] = i == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-        s[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_COLORARG2] = D3DTA_CURRENT;
         s[D3DTSS_ALPHAOP] = i == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-        s[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
         s[D3DTSS_TEXCOORDINDEX] = DWORD(i);
-        s[D3DTSS_ADDRESS] = s[D3DTSS_ADDRESSU] = s[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
-        s[D3DTSS_MAGFILTER] = D3DTFG_POINT;
-        s[D3DTSS_MINFILTER] = D3DTFN_POINT;
-        s[D3DTSS_MIPFILTER] = D3DTFP_NONE;
-        s[D3DTSS_MAXANISOTROPY] = 1;
         samplerDirty_[i] = true;
     }
 
     std::fill(std::begin(lightStates_), std::end(lightStates_), 0);
-    lightStates_[D3DLIGHTSTATE_COLORMODEL] = D3DCOLOR_RGB;
-    lightStates_[D3DLIGHTSTATE_FOGMODE] = D3DFOG_NONE;
-    lightStates_[D3DLIGHTSTATE_FOGEND] = FloatBits(1.0f);
-    lightStates_[D3DLIGHTSTATE_FOGDENSITY] = FloatBits(1.0f);
-    lightStates_[D3DLIGHTSTATE_COLORVERTEX] = TRUE;
+    for (const LightStateDefault& d : kLightStateDefaults)
+        lightStates_[d.state] = d.value;
 
     world_ = view_ = projection_ = Identity();
     glGenSamplers(kStages, samplers_);
@@ -149,11 +173,12 @@ Device::~Device()
 
 HRESULT Device::QueryInterface(REFIID riid, void** object)
 {
+    const DebugCall call(DebugChannel::ddraw, "IUnknown::QueryInterface", riid, object);
     if (!object)
-        return E_POINTER;
+        return call.Failed(E_POINTER);
     *object = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DDevice3)
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     *object = static_cast<IDirect3DDevice3*>(this);
     AddRef();
     return S_OK;
@@ -176,11 +201,12 @@ HRESULT Device::Usable() const { return target_->Lost() ? DDERR_SURFACELOST : D3
 
 HRESULT Device::GetCaps(LPD3DDEVICEDESC hardware, LPD3DDEVICEDESC emulation)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetCaps", hardware, emulation);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if ((!hardware && !emulation) || (hardware && hardware->dwSize != sizeof(D3DDEVICEDESC)) ||
         (emulation && emulation->dwSize != sizeof(D3DDEVICEDESC)))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (hardware)
         *hardware = DeviceCapabilities();
     if (emulation) {
@@ -192,10 +218,11 @@ HRESULT Device::GetCaps(LPD3DDEVICEDESC hardware, LPD3DDEVICEDESC emulation)
 
 HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::EnumTextureFormats", callback, context);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (TestFault() == "no-texture-formats")
         return D3D_OK;
     for (Format f : TextureFormats()) {
@@ -208,10 +235,11 @@ HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOI
 
 HRESULT Device::GetDirect3D(LPDIRECT3D3* direct3D)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetDirect3D", direct3D);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!direct3D)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     direct3D_->AddRef();
     *direct3D = direct3D_;
     return D3D_OK;
@@ -219,13 +247,14 @@ HRESULT Device::GetDirect3D(LPDIRECT3D3* direct3D)
 
 HRESULT Device::ValidateDevice(LPDWORD passes)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::ValidateDevice", passes);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     for (int i = 0; i < kStages && stageStates_[i][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++i) {
         if (!SupportedTextureOp(stageStates_[i][D3DTSS_COLOROP]))
-            return D3DERR_UNSUPPORTEDCOLOROPERATION;
+            return call.Failed(D3DERR_UNSUPPORTEDCOLOROPERATION);
         if (!SupportedTextureOp(stageStates_[i][D3DTSS_ALPHAOP]))
-            return D3DERR_UNSUPPORTEDALPHAOPERATION;
+            return call.Failed(D3DERR_UNSUPPORTEDALPHAOPERATION);
     }
     if (passes)
         *passes = 1;
@@ -236,20 +265,22 @@ HRESULT Device::ValidateDevice(LPDWORD passes)
 
 HRESULT Device::BeginScene()
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::BeginScene");
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (inScene_)
-        return D3DERR_SCENE_IN_SCENE;
+        return call.Failed(D3DERR_SCENE_IN_SCENE);
     inScene_ = true;
     return D3D_OK;
 }
 
 HRESULT Device::EndScene()
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::EndScene");
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!inScene_)
-        return D3DERR_SCENE_NOT_IN_SCENE;
+        return call.Failed(D3DERR_SCENE_NOT_IN_SCENE);
     Flush();
     inScene_ = false;
     return D3D_OK;
@@ -257,11 +288,12 @@ HRESULT Device::EndScene()
 
 HRESULT Device::AddViewport(LPDIRECT3DVIEWPORT3 viewport)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::AddViewport", viewport);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     Viewport* v = Viewport::From(viewport);
     if (!v || (v->Owner() && v->Owner() != this))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (v->Owner() == this)
         return D3D_OK;
     v->AddRef();
@@ -272,12 +304,13 @@ HRESULT Device::AddViewport(LPDIRECT3DVIEWPORT3 viewport)
 
 HRESULT Device::DeleteViewport(LPDIRECT3DVIEWPORT3 viewport)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::DeleteViewport", viewport);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     Viewport* v = Viewport::From(viewport);
     auto it = std::find(viewports_.begin(), viewports_.end(), v);
     if (it == viewports_.end())
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (current_ == v) {
         Flush();
         current_ = nullptr;
@@ -291,24 +324,25 @@ HRESULT Device::DeleteViewport(LPDIRECT3DVIEWPORT3 viewport)
 
 HRESULT Device::NextViewport(LPDIRECT3DVIEWPORT3 reference, LPDIRECT3DVIEWPORT3* viewport, DWORD flags)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::NextViewport", reference, viewport, flags);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!viewport)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *viewport = nullptr;
     if (viewports_.empty())
-        return D3DERR_NOVIEWPORTS;
+        return call.Failed(D3DERR_NOVIEWPORTS);
     Viewport* found = nullptr;
-    if (flags == 2) // D3DNEXT_HEAD
+    if (flags == D3DNEXT_HEAD)
         found = viewports_.front();
-    else if (flags == 4) // D3DNEXT_TAIL
+    else if (flags == D3DNEXT_TAIL)
         found = viewports_.back();
     else {
         auto it = std::find(viewports_.begin(), viewports_.end(), Viewport::From(reference));
         if (it == viewports_.end())
-            return DDERR_INVALIDPARAMS;
+            return call.Failed(DDERR_INVALIDPARAMS);
         if (++it == viewports_.end())
-            return D3DERR_NOVIEWPORTS;
+            return call.Failed(D3DERR_NOVIEWPORTS);
         found = *it;
     }
     found->AddRef();
@@ -318,13 +352,14 @@ HRESULT Device::NextViewport(LPDIRECT3DVIEWPORT3 reference, LPDIRECT3DVIEWPORT3*
 
 HRESULT Device::SetCurrentViewport(LPDIRECT3DVIEWPORT3 viewport)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetCurrentViewport", viewport);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     Viewport* v = Viewport::From(viewport);
     if (!v || v->Owner() != this)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!v->DataSet())
-        return D3DERR_VIEWPORTDATANOTSET;
+        return call.Failed(D3DERR_VIEWPORTDATANOTSET);
     if (v != current_) {
         Flush();
         current_ = v;
@@ -335,13 +370,14 @@ HRESULT Device::SetCurrentViewport(LPDIRECT3DVIEWPORT3 viewport)
 
 HRESULT Device::GetCurrentViewport(LPDIRECT3DVIEWPORT3* viewport)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetCurrentViewport", viewport);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!viewport)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *viewport = current_;
     if (!current_)
-        return D3DERR_NOCURRENTVIEWPORT;
+        return call.Failed(D3DERR_NOCURRENTVIEWPORT);
     current_->AddRef();
     return D3D_OK;
 }
@@ -361,15 +397,16 @@ HRESULT Device::ViewportChanging(Viewport& viewport, const D3DVIEWPORT2& data)
 
 HRESULT Device::SetRenderTarget(LPDIRECTDRAWSURFACE4 surface, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetRenderTarget", surface);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     Surface* target = Surface::From(surface);
     if (!target)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!target->CanRender() || !(target->Caps() & DDSCAPS_3DDEVICE))
-        return DDERR_INVALIDCAPS;
+        return call.Failed(DDERR_INVALIDCAPS);
     if (target->Lost())
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     if (target != target_) {
         Flush();
         target->AddRef();
@@ -382,10 +419,11 @@ HRESULT Device::SetRenderTarget(LPDIRECTDRAWSURFACE4 surface, DWORD)
 
 HRESULT Device::GetRenderTarget(LPDIRECTDRAWSURFACE4* surface)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetRenderTarget", surface);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!surface)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     target_->AddRef();
     *surface = target_;
     return D3D_OK;
@@ -425,8 +463,7 @@ HRESULT Device::Clear(Viewport& viewport, DWORD count, const D3DRECT* rects, DWO
     if (!mask || !count)
         return D3D_OK;
 
-    gl_->MakeCurrent();
-    gl_->FlushPendingDraws();
+    GlScope scope(*gl_);
     ApplyState();
     float c[4];
     ColorToFloats(color, c);
@@ -467,20 +504,22 @@ void Device::StateChanged() { stateDirty_ = true; }
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, LPDWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetRenderState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
-    if (!value || state == 0 || state >= 256)
-        return DDERR_INVALIDPARAMS;
+        return call.Result(hr);
+    if (!value || state == 0 || state >= kRenderStateCount)
+        return call.Failed(DDERR_INVALIDPARAMS);
     *value = renderStates_[state];
     return D3D_OK;
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetRenderState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
-    if (state == 0 || state >= 256)
-        return DDERR_INVALIDPARAMS;
+        return call.Result(hr);
+    if (state == 0 || state >= kRenderStateCount)
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (renderStates_[state] != value) {
         Flush();
         renderStates_[state] = value;
@@ -491,20 +530,22 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 
 HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, LPDWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetTextureStageState", stage, type, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
-    if (!value || stage >= kStages || type == 0 || type > D3DTSS_BUMPENVLOFFSET)
-        return DDERR_INVALIDPARAMS;
+        return call.Result(hr);
+    if (!value || stage >= kStages || type == 0 || type >= kStageStateCount)
+        return call.Failed(DDERR_INVALIDPARAMS);
     *value = stageStates_[stage][type];
     return D3D_OK;
 }
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetTextureStageState", stage, type, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
-    if (stage >= kStages || type == 0 || type > D3DTSS_BUMPENVLOFFSET)
-        return DDERR_INVALIDPARAMS;
+        return call.Result(hr);
+    if (stage >= kStages || type == 0 || type >= kStageStateCount)
+        return call.Failed(DDERR_INVALIDPARAMS);
     DWORD* s = stageStates_[stage];
     const bool changes = type == D3DTSS_ADDRESS ? (s[D3DTSS_ADDRESSU] != value || s[D3DTSS_ADDRESSV] != value)
                                                 : s[type] != value;
@@ -522,30 +563,33 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 
 HRESULT Device::GetLightState(D3DLIGHTSTATETYPE state, LPDWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetLightState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
-    if (!value || state == 0 || state > D3DLIGHTSTATE_COLORVERTEX)
-        return DDERR_INVALIDPARAMS;
+        return call.Result(hr);
+    if (!value || state == 0 || state >= kLightStateCount)
+        return call.Failed(DDERR_INVALIDPARAMS);
     *value = lightStates_[state];
     return D3D_OK;
 }
 
 HRESULT Device::SetLightState(D3DLIGHTSTATETYPE state, DWORD value)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetLightState", state, value);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
-    if (state == 0 || state > D3DLIGHTSTATE_COLORVERTEX)
-        return DDERR_INVALIDPARAMS;
+        return call.Result(hr);
+    if (state == 0 || state >= kLightStateCount)
+        return call.Failed(DDERR_INVALIDPARAMS);
     lightStates_[state] = value; // no lighting happens, so nothing is drawn differently
     return D3D_OK;
 }
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetTransform", state, matrix);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!matrix || state < D3DTRANSFORMSTATE_WORLD || state > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     D3DMATRIX& m = state == D3DTRANSFORMSTATE_WORLD ? world_ : state == D3DTRANSFORMSTATE_VIEW ? view_ : projection_;
     if (std::memcmp(&m, matrix, sizeof m) != 0) {
         Flush();
@@ -557,33 +601,36 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
 
 HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetTransform", state, matrix);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!matrix || state < D3DTRANSFORMSTATE_WORLD || state > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *matrix = state == D3DTRANSFORMSTATE_WORLD ? world_ : state == D3DTRANSFORMSTATE_VIEW ? view_ : projection_;
     return D3D_OK;
 }
 
 HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::MultiplyTransform", state, matrix);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!matrix || state < D3DTRANSFORMSTATE_WORLD || state > D3DTRANSFORMSTATE_PROJECTION)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     D3DMATRIX current;
     GetTransform(state, &current);
     D3DMATRIX product;
     D3DXMatrixMultiply(&product, matrix, &current);
-    return SetTransform(state, &product);
+    return call.Result(SetTransform(state, &product));
 }
 
 HRESULT Device::GetTexture(DWORD stage, LPDIRECT3DTEXTURE2* texture)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::GetTexture", stage, texture);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!texture || stage >= kStages)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *texture = textures_[stage];
     if (textures_[stage])
         textures_[stage]->AddRef();
@@ -592,13 +639,14 @@ HRESULT Device::GetTexture(DWORD stage, LPDIRECT3DTEXTURE2* texture)
 
 HRESULT Device::SetTexture(DWORD stage, LPDIRECT3DTEXTURE2 texture)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::SetTexture", stage, texture);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (stage >= kStages)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     Surface* surface = texture ? Surface::From(texture) : nullptr;
     if (texture && (!surface || !surface->Texture()))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (TestFault() == "no-textures")
         return D3D_OK;
     if (surface != textures_[stage]) {
@@ -615,26 +663,42 @@ HRESULT Device::SetTexture(DWORD stage, LPDIRECT3DTEXTURE2 texture)
 
 // ---- Parts of the interface this system has no use for ----------------------------------------
 
-HRESULT Device::GetStats(LPD3DSTATS) { return DDERR_UNSUPPORTED; }
-HRESULT Device::SetClipStatus(LPD3DCLIPSTATUS) { return DDERR_UNSUPPORTED; }
-HRESULT Device::GetClipStatus(LPD3DCLIPSTATUS) { return DDERR_UNSUPPORTED; }
-HRESULT Device::DrawPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, DWORD)
+HRESULT Device::GetStats(LPD3DSTATS stats) { return NotImplemented("IDirect3DDevice3::GetStats", stats); }
+HRESULT Device::SetClipStatus(LPD3DCLIPSTATUS status)
 {
-    return DDERR_UNSUPPORTED;
+    return NotImplemented("IDirect3DDevice3::SetClipStatus", status);
 }
-HRESULT Device::DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, LPWORD,
-                                            DWORD, DWORD)
+HRESULT Device::GetClipStatus(LPD3DCLIPSTATUS status)
 {
-    return DDERR_UNSUPPORTED;
+    return NotImplemented("IDirect3DDevice3::GetClipStatus", status);
 }
-HRESULT Device::DrawPrimitiveVB(D3DPRIMITIVETYPE, LPDIRECT3DVERTEXBUFFER, DWORD, DWORD, DWORD)
+HRESULT Device::DrawPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPD3DDRAWPRIMITIVESTRIDEDDATA data,
+                                     DWORD vertexCount, DWORD flags)
 {
-    return DDERR_UNSUPPORTED;
+    return NotImplemented("IDirect3DDevice3::DrawPrimitiveStrided", type, vertexFormat, data, vertexCount, flags);
 }
-HRESULT Device::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE, LPDIRECT3DVERTEXBUFFER, LPWORD, DWORD, DWORD)
+HRESULT Device::DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD vertexFormat,
+                                            LPD3DDRAWPRIMITIVESTRIDEDDATA data, DWORD vertexCount, LPWORD indices,
+                                            DWORD indexCount, DWORD flags)
 {
-    return DDERR_UNSUPPORTED;
+    return NotImplemented("IDirect3DDevice3::DrawIndexedPrimitiveStrided", type, vertexFormat, data, vertexCount,
+                          indices, indexCount, flags);
 }
-HRESULT Device::ComputeSphereVisibility(LPD3DVECTOR, LPD3DVALUE, DWORD, DWORD, LPDWORD) { return DDERR_UNSUPPORTED; }
+HRESULT Device::DrawPrimitiveVB(D3DPRIMITIVETYPE type, LPDIRECT3DVERTEXBUFFER buffer, DWORD startVertex,
+                                DWORD vertexCount, DWORD flags)
+{
+    return NotImplemented("IDirect3DDevice3::DrawPrimitiveVB", type, buffer, startVertex, vertexCount, flags);
+}
+HRESULT Device::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, LPDIRECT3DVERTEXBUFFER buffer, LPWORD indices,
+                                       DWORD indexCount, DWORD flags)
+{
+    return NotImplemented("IDirect3DDevice3::DrawIndexedPrimitiveVB", type, buffer, indices, indexCount, flags);
+}
+HRESULT Device::ComputeSphereVisibility(LPD3DVECTOR centers, LPD3DVALUE radii, DWORD sphereCount, DWORD flags,
+                                        LPDWORD returnValues)
+{
+    return NotImplemented("IDirect3DDevice3::ComputeSphereVisibility", centers, radii, sphereCount, flags,
+                          returnValues);
+}
 
 } // namespace ddraw

@@ -17,6 +17,12 @@ namespace ddraw {
 class Surface;
 class Viewport;
 
+// Render states are numbered below 256 (the wrap states end at 135); texture-stage states run to
+// D3DTSS_BUMPENVLOFFSET and light states to D3DLIGHTSTATE_COLORVERTEX; 0 names none of them.
+constexpr int kRenderStateCount = 256;
+constexpr int kStageStateCount = D3DTSS_BUMPENVLOFFSET + 1;
+constexpr int kLightStateCount = D3DLIGHTSTATE_COLORVERTEX + 1;
+
 class Device final : public IDirect3DDevice3 {
 public:
     Device(std::shared_ptr<GlContext> gl, IDirect3D3* direct3D, Surface& renderTarget);
@@ -93,7 +99,6 @@ private:
                    const WORD* indices, DWORD indexCount);
     void StateChanged();
     void ApplyState();
-    void ApplySampler(int stage);
     D3DVIEWPORT2 ViewportData() const;
     ProgramKey Key() const;
 
@@ -105,9 +110,9 @@ private:
     Viewport* current_ = nullptr;
     bool inScene_ = false;
 
-    DWORD renderStates_[256];
-    DWORD stageStates_[kStages][24];
-    DWORD lightStates_[9];
+    DWORD renderStates_[kRenderStateCount];
+    DWORD stageStates_[kStages][kStageStateCount];
+    DWORD lightStates_[kLightStateCount];
     Surface* textures_[kStages] = {};
     D3DMATRIX world_, view_, projection_;
 

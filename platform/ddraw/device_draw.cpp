@@ -2,35 +2,44 @@
 // states, and the batch drawn with one GL call.
 #include "device.h"
 
+#include "formats.h"
 #include "gl_state.h"
 #include "surface.h"
 #include "vertex_format.h"
 #include "viewport.h"
 
 #include <platform/d3dx.h>
+#include <platform/debug_channel.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace ddraw {
 
+using platform::DebugCall;
+using platform::DebugChannel;
+
 // ---- Drawing ----------------------------------------------------------------------------------
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD vertexCount, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::DrawPrimitive", type, vertexFormat, vertices,
+                         vertexCount);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
-    return Append(type, vertexFormat, vertices, vertexCount, nullptr, 0);
+        return call.Result(hr);
+    return call.Result(Append(type, vertexFormat, vertices, vertexCount, nullptr, 0));
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD vertexCount,
                                      LPWORD indices, DWORD indexCount, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::DrawIndexedPrimitive", type, vertexFormat, vertices,
+                         vertexCount, indices, indexCount);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!indices && indexCount)
-        return DDERR_INVALIDPARAMS;
-    return Append(type, vertexFormat, vertices, vertexCount, indices, indexCount);
+        return call.Failed(DDERR_INVALIDPARAMS);
+    return call.Result(Append(type, vertexFormat, vertices, vertexCount, indices, indexCount));
 }
 
 HRESULT Device::Append(D3DPRIMITIVETYPE type, DWORD vertexFormat, const void* vertices, DWORD vertexCount,
@@ -136,30 +145,6 @@ ProgramKey Device::Key() const
     return key;
 }
 
-void Device::ApplySampler(int stage)
-{
-    const DWORD* s = stageStates_[stage];
-    const GLuint sampler = samplers_[stage];
-    const bool linearMin = s[D3DTSS_MINFILTER] != D3DTFN_POINT;
-    GLenum minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
-    if (s[D3DTSS_MIPFILTER] == D3DTFP_POINT)
-        minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    else if (s[D3DTSS_MIPFILTER] == D3DTFP_LINEAR)
-        minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, s[D3DTSS_MAGFILTER] == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(Wrap(s[D3DTSS_ADDRESSU])));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(Wrap(s[D3DTSS_ADDRESSV])));
-    float border[4];
-    ColorToFloats(s[D3DTSS_BORDERCOLOR], border);
-    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
-    float bias;
-    std::memcpy(&bias, &s[D3DTSS_MIPMAPLODBIAS], sizeof bias);
-    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bias);
-    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, float(s[D3DTSS_MAXMIPLEVEL]));
-    samplerDirty_[stage] = false;
-}
-
 void Device::ApplyState()
 {
     // The program also depends on the vertex format of the batch.
@@ -191,7 +176,8 @@ void Device::ApplyState()
             src = D3DBLEND_INVSRCALPHA;
             dst = D3DBLEND_SRCALPHA;
         }
-        glBlendFunc(BlendFactor(src), BlendFactor(dst));
+        const bool targetAlpha = Info(target_->PixelFormatKind()).alpha;
+        glBlendFunc(BlendFactor(src, targetAlpha), BlendFactor(dst, targetAlpha));
     } else {
         glDisable(GL_BLEND);
     }
@@ -240,11 +226,11 @@ void Device::ApplyState()
         glUniform1f(program_->alphaReference, float(rs[D3DRENDERSTATE_ALPHAREF] & 0xFF));
     }
     for (int i = 0; i < kStages; ++i) {
-        if (samplerDirty_[i])
-            ApplySampler(i);
-        glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, textures_[i] ? textures_[i]->Texture() : 0);
-        glBindSampler(GLuint(i), samplers_[i]);
+        if (samplerDirty_[i]) {
+            SetSamplerState(samplers_[i], stageStates_[i]);
+            samplerDirty_[i] = false;
+        }
+        BindStageTexture(i, textures_[i] ? textures_[i]->Texture() : 0, samplers_[i]);
     }
     glActiveTexture(GL_TEXTURE0);
     stateDirty_ = false;
@@ -310,13 +296,14 @@ void Device::Flush()
 
 HRESULT Device::Begin(D3DPRIMITIVETYPE type, DWORD vertexFormat, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::Begin", type, vertexFormat);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (immediate_)
-        return D3DERR_INBEGIN;
+        return call.Failed(D3DERR_INBEGIN);
     VertexLayout layout;
     if (!Layout(vertexFormat, layout))
-        return D3DERR_INVALIDVERTEXFORMAT;
+        return call.Failed(D3DERR_INVALIDVERTEXFORMAT);
     immediate_ = true;
     immediateType_ = type;
     immediateFormat_ = vertexFormat;
@@ -328,24 +315,27 @@ HRESULT Device::Begin(D3DPRIMITIVETYPE type, DWORD vertexFormat, DWORD)
 
 HRESULT Device::BeginIndexed(D3DPRIMITIVETYPE type, DWORD vertexFormat, LPVOID vertices, DWORD vertexCount, DWORD flags)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::BeginIndexed", type, vertexFormat, vertices,
+                         vertexCount, flags);
     if (!vertices)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     const HRESULT hr = Begin(type, vertexFormat, flags);
     if (SUCCEEDED(hr)) {
         immediateVertices_ = static_cast<const unsigned char*>(vertices);
         immediateVertexCount_ = vertexCount;
     }
-    return hr;
+    return call.Result(hr);
 }
 
 HRESULT Device::Vertex(LPVOID vertex)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::Vertex", vertex);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!immediate_ || immediateVertices_)
-        return D3DERR_NOTINBEGIN;
+        return call.Failed(D3DERR_NOTINBEGIN);
     if (!vertex)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     VertexLayout layout;
     Layout(immediateFormat_, layout);
     const auto* bytes = static_cast<const unsigned char*>(vertex);
@@ -355,20 +345,22 @@ HRESULT Device::Vertex(LPVOID vertex)
 
 HRESULT Device::Index(WORD index)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::Index", index);
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!immediate_ || !immediateVertices_)
-        return D3DERR_NOTINBEGIN;
+        return call.Failed(D3DERR_NOTINBEGIN);
     immediateIndices_.push_back(index);
     return D3D_OK;
 }
 
 HRESULT Device::End(DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DDevice3::End");
     if (HRESULT hr = Usable(); FAILED(hr))
-        return hr;
+        return call.Result(hr);
     if (!immediate_)
-        return D3DERR_NOTINBEGIN;
+        return call.Failed(D3DERR_NOTINBEGIN);
     immediate_ = false;
     if (immediateVertices_)
         return Append(immediateType_, immediateFormat_, immediateVertices_, immediateVertexCount_,

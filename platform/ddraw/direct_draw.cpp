@@ -3,10 +3,12 @@
 #include "caps.h"
 #include "device.h"
 #include "material.h"
+#include "not_implemented.h"
 #include "surface.h"
 #include "viewport.h"
 
 #include <platform/ddraw_test.h>
+#include <platform/debug_channel.h>
 
 #include <SDL.h>
 
@@ -15,6 +17,9 @@
 #include <cstring>
 
 namespace ddraw {
+
+using platform::DebugCall;
+using platform::DebugChannel;
 
 namespace {
 
@@ -59,7 +64,7 @@ HRESULT DirectDraw::Create(DirectDraw** out)
     *out = nullptr;
     auto gl = GlContext::Acquire();
     if (!gl)
-        return MAKE_DDHRESULT(563); // DDERR_NODIRECTDRAWHW: no display or no OpenGL 3.3
+        return DDERR_NODIRECTDRAWHW; // no display or no OpenGL 3.3
     auto* dd = new DirectDraw();
     dd->gl_ = std::move(gl);
     *out = dd;
@@ -77,8 +82,9 @@ DirectDraw::~DirectDraw()
 
 HRESULT DirectDraw::QueryInterface(REFIID riid, void** object)
 {
+    const DebugCall call(DebugChannel::ddraw, "IUnknown::QueryInterface", riid, object);
     if (!object)
-        return E_POINTER;
+        return call.Failed(E_POINTER);
     *object = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDirectDraw)
         *object = static_cast<IDirectDraw*>(this);
@@ -87,7 +93,7 @@ HRESULT DirectDraw::QueryInterface(REFIID riid, void** object)
     else if (riid == IID_IDirect3D3)
         *object = static_cast<IDirect3D3*>(this);
     else
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     AddRef();
     return S_OK;
 }
@@ -116,18 +122,20 @@ DisplayMode DirectDraw::Mode() const
 
 HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC2 desc)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetDisplayMode", desc);
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *desc = ModeDescription(Mode());
     return DD_OK;
 }
 
 HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::SetDisplayMode", width, height, bitsPerPixel);
     if (bitsPerPixel != 16 && bitsPerPixel != 32)
-        return DDERR_INVALIDMODE;
+        return call.Failed(DDERR_INVALIDMODE);
     if (std::find(kModes.begin(), kModes.end(), std::pair{width, height}) == kModes.end())
-        return DDERR_INVALIDMODE;
+        return call.Failed(DDERR_INVALIDMODE);
     // As on the platform, a mode change loses the surfaces made for the old mode.
     if (modeSet_ && (mode_.width != width || mode_.height != height || mode_.bitsPerPixel != bitsPerPixel))
         LoseSurfaces();
@@ -138,7 +146,8 @@ HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel
 
 HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel)
 {
-    return SetDisplayMode(width, height, bitsPerPixel, 0, 0);
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::SetDisplayMode", width, height, bitsPerPixel);
+    return call.Result(SetDisplayMode(width, height, bitsPerPixel, 0, 0));
 }
 
 HRESULT DirectDraw::RestoreDisplayMode()
@@ -149,8 +158,9 @@ HRESULT DirectDraw::RestoreDisplayMode()
 
 HRESULT DirectDraw::EnumDisplayModes(DWORD, LPDDSURFACEDESC2, LPVOID context, LPDDENUMMODESCALLBACK2 callback)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::EnumDisplayModes", context, callback);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     for (DWORD bits : {16u, 32u})
         for (auto [w, h] : kModes) {
             DDSURFACEDESC2 d = ModeDescription(DisplayMode{w, h, bits});
@@ -185,11 +195,12 @@ void DirectDraw::Uncover(SDL_Window* window)
 
 HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::SetCooperativeLevel", window, flags);
     SDL_Window* previous = Exclusive() ? SdlWindowOf(window_) : nullptr;
     if (flags & DDSCL_EXCLUSIVE) {
         SDL_Window* w = SdlWindowOf(window);
         if (!(flags & DDSCL_FULLSCREEN) || !w)
-            return DDERR_INVALIDPARAMS;
+            return call.Failed(DDERR_INVALIDPARAMS);
         if (previous != w) {
             if (previous)
                 Uncover(previous);
@@ -201,7 +212,7 @@ HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags)
             Uncover(previous);
         modeSet_ = false;
     } else {
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     }
     window_ = window;
     cooperativeFlags_ = flags;
@@ -214,14 +225,15 @@ HRESULT DirectDraw::TestCooperativeLevel() { return CooperativeLevelSet() ? DD_O
 
 HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE4* surface, IUnknown* outer)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::CreateSurface", desc, surface, outer);
     if (!desc || !surface || outer)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *surface = nullptr;
     Surface* made = nullptr;
     const HRESULT hr = Surface::Create(*this, *desc, &made);
     if (SUCCEEDED(hr))
         *surface = made;
-    return hr;
+    return call.Result(hr);
 }
 
 void DirectDraw::Unregister(Surface* surface)
@@ -247,17 +259,18 @@ void DirectDraw::LoseSurfaces()
         s->MarkLost();
 }
 
-HRESULT DirectDraw::EnumSurfaces(DWORD, LPDDSURFACEDESC2, LPVOID, LPDDENUMSURFACESCALLBACK2)
+HRESULT DirectDraw::EnumSurfaces(DWORD flags, LPDDSURFACEDESC2 desc, LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
 {
-    return DDERR_UNSUPPORTED;
+    return NotImplemented("IDirectDraw::EnumSurfaces", flags, desc, context, callback);
 }
 
 // ---- Direct3D ---------------------------------------------------------------------------------
 
 HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID context)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::EnumDevices", callback, context);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     D3DDEVICEDESC hardware = DeviceCapabilities();
     D3DDEVICEDESC emulation{};
     emulation.dwSize = sizeof(D3DDEVICEDESC);
@@ -271,44 +284,48 @@ HRESULT DirectDraw::EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID contex
 HRESULT DirectDraw::CreateDevice(REFCLSID deviceGuid, LPDIRECTDRAWSURFACE4 renderTarget, LPDIRECT3DDEVICE3* device,
                                  IUnknown* outer)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::CreateDevice", deviceGuid, renderTarget, device, outer);
     if (!device || outer)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *device = nullptr;
     if (!SameGuid(deviceGuid))
-        return D3DERR_INVALID_DEVICE;
+        return call.Failed(D3DERR_INVALID_DEVICE);
     Surface* target = Surface::From(renderTarget);
     if (!target)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!target->CanRender() || !(target->Caps() & DDSCAPS_3DDEVICE))
-        return DDERR_INVALIDCAPS;
+        return call.Failed(DDERR_INVALIDCAPS);
     if (target->Lost())
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     *device = new Device(gl_, static_cast<IDirect3D3*>(this), *target);
     return D3D_OK;
 }
 
 HRESULT DirectDraw::CreateViewport(LPDIRECT3DVIEWPORT3* viewport, IUnknown* outer)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::CreateViewport", viewport, outer);
     if (!viewport || outer)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *viewport = new Viewport();
     return D3D_OK;
 }
 
 HRESULT DirectDraw::CreateMaterial(LPDIRECT3DMATERIAL3* material, IUnknown* outer)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::CreateMaterial", material, outer);
     if (!material || outer)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *material = new Material();
     return D3D_OK;
 }
 
 HRESULT DirectDraw::EnumZBufferFormats(REFCLSID deviceGuid, LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3D3::EnumZBufferFormats", deviceGuid, callback, context);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!SameGuid(deviceGuid))
-        return D3DERR_INVALID_DEVICE;
+        return call.Failed(D3DERR_INVALID_DEVICE);
     for (Format f : ZBufferFormats()) {
         DDPIXELFORMAT pf = Info(f).pixelFormat;
         if (callback(&pf, context) == DDENUMRET_CANCEL)
@@ -322,38 +339,94 @@ HRESULT DirectDraw::EvictManagedTextures() { return D3D_OK; }
 // ---- Parts of the interfaces this system has no use for ---------------------------------------
 
 HRESULT DirectDraw::Compact() { return DD_OK; }
-HRESULT DirectDraw::CreateClipper(DWORD, LPDIRECTDRAWCLIPPER*, IUnknown*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::CreatePalette(DWORD, LPPALETTEENTRY, LPDIRECTDRAWPALETTE*, IUnknown*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC, LPDIRECTDRAWSURFACE*, IUnknown*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE, LPDIRECTDRAWSURFACE*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE4, LPDIRECTDRAWSURFACE4*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::EnumDisplayModes(DWORD, LPDDSURFACEDESC, LPVOID, LPDDENUMMODESCALLBACK) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::EnumSurfaces(DWORD, LPDDSURFACEDESC, LPVOID, LPDDENUMSURFACESCALLBACK) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer)
+{
+    return NotImplemented("IDirectDraw::CreateClipper", flags, clipper, outer);
+}
+HRESULT DirectDraw::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette, IUnknown* outer)
+{
+    return NotImplemented("IDirectDraw::CreatePalette", flags, entries, palette, outer);
+}
+HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface, IUnknown* outer)
+{
+    return NotImplemented("IDirectDraw::CreateSurface", desc, surface, outer);
+}
+HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE source, LPDIRECTDRAWSURFACE* copy)
+{
+    return NotImplemented("IDirectDraw::DuplicateSurface", source, copy);
+}
+HRESULT DirectDraw::DuplicateSurface(LPDIRECTDRAWSURFACE4 source, LPDIRECTDRAWSURFACE4* copy)
+{
+    return NotImplemented("IDirectDraw::DuplicateSurface", source, copy);
+}
+HRESULT DirectDraw::EnumDisplayModes(DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMMODESCALLBACK callback)
+{
+    return NotImplemented("IDirectDraw::EnumDisplayModes", flags, desc, context, callback);
+}
+HRESULT DirectDraw::EnumSurfaces(DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMSURFACESCALLBACK callback)
+{
+    return NotImplemented("IDirectDraw::EnumSurfaces", flags, desc, context, callback);
+}
 HRESULT DirectDraw::FlipToGDISurface() { return DD_OK; }
-HRESULT DirectDraw::GetCaps(LPDDCAPS, LPDDCAPS) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetFourCCCodes(LPDWORD, LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE4*) { return DDERR_UNSUPPORTED; }
+HRESULT DirectDraw::GetCaps(LPDDCAPS driverCaps, LPDDCAPS helCaps)
+{
+    return NotImplemented("IDirectDraw::GetCaps", driverCaps, helCaps);
+}
+HRESULT DirectDraw::GetDisplayMode(LPDDSURFACEDESC desc) { return NotImplemented("IDirectDraw::GetDisplayMode", desc); }
+HRESULT DirectDraw::GetFourCCCodes(LPDWORD count, LPDWORD codes)
+{
+    return NotImplemented("IDirectDraw::GetFourCCCodes", count, codes);
+}
+HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE* surface)
+{
+    return NotImplemented("IDirectDraw::GetGDISurface", surface);
+}
+HRESULT DirectDraw::GetGDISurface(LPDIRECTDRAWSURFACE4* surface)
+{
+    return NotImplemented("IDirectDraw::GetGDISurface", surface);
+}
 HRESULT DirectDraw::GetMonitorFrequency(LPDWORD frequency)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDraw::GetMonitorFrequency", frequency);
     if (!frequency)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *frequency = kRefreshRate;
     return DD_OK;
 }
-HRESULT DirectDraw::GetScanLine(LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetVerticalBlankStatus(BOOL*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::Initialize(GUID*) { return MAKE_DDHRESULT(5); } // DDERR_ALREADYINITIALIZED
-HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE) { return DD_OK; }
-HRESULT DirectDraw::GetAvailableVidMem(LPDDSCAPS2, LPDWORD, LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetSurfaceFromDC(HDC, LPDIRECTDRAWSURFACE4*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::CreateLight(LPDIRECT3DLIGHT*, IUnknown*) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::FindDevice(LPD3DFINDDEVICESEARCH, LPD3DFINDDEVICERESULT) { return DDERR_UNSUPPORTED; }
-HRESULT DirectDraw::CreateVertexBuffer(LPD3DVERTEXBUFFERDESC, LPDIRECT3DVERTEXBUFFER*, DWORD, IUnknown*)
+HRESULT DirectDraw::GetScanLine(LPDWORD line) { return NotImplemented("IDirectDraw::GetScanLine", line); }
+HRESULT DirectDraw::GetVerticalBlankStatus(BOOL* inBlank)
 {
-    return DDERR_UNSUPPORTED;
+    return NotImplemented("IDirectDraw::GetVerticalBlankStatus", inBlank);
+}
+HRESULT DirectDraw::Initialize(GUID* driver)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDraw::Initialize", driver).Unimplemented(DDERR_ALREADYINITIALIZED);
+}
+HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE) { return DD_OK; }
+HRESULT DirectDraw::GetAvailableVidMem(LPDDSCAPS2 caps, LPDWORD total, LPDWORD free)
+{
+    return NotImplemented("IDirectDraw::GetAvailableVidMem", caps, total, free);
+}
+HRESULT DirectDraw::GetSurfaceFromDC(HDC dc, LPDIRECTDRAWSURFACE4* surface)
+{
+    return NotImplemented("IDirectDraw::GetSurfaceFromDC", dc, surface);
+}
+HRESULT DirectDraw::GetDeviceIdentifier(LPDDDEVICEIDENTIFIER identifier, DWORD flags)
+{
+    return NotImplemented("IDirectDraw::GetDeviceIdentifier", identifier, flags);
+}
+HRESULT DirectDraw::CreateLight(LPDIRECT3DLIGHT* light, IUnknown* outer)
+{
+    return NotImplemented("IDirect3D3::CreateLight", light, outer);
+}
+HRESULT DirectDraw::FindDevice(LPD3DFINDDEVICESEARCH search, LPD3DFINDDEVICERESULT result)
+{
+    return NotImplemented("IDirect3D3::FindDevice", search, result);
+}
+HRESULT DirectDraw::CreateVertexBuffer(LPD3DVERTEXBUFFERDESC desc, LPDIRECT3DVERTEXBUFFER* buffer, DWORD flags,
+                                       IUnknown* outer)
+{
+    return NotImplemented("IDirect3D3::CreateVertexBuffer", desc, buffer, flags, outer);
 }
 
 } // namespace ddraw
@@ -364,7 +437,7 @@ HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* 
         return DDERR_INVALIDPARAMS;
     *directDraw = nullptr;
     if (guid)
-        return MAKE_DDHRESULT(561); // DDERR_INVALIDDIRECTDRAWGUID: only the default driver exists
+        return DDERR_INVALIDDIRECTDRAWGUID; // only the default driver exists
     ddraw::DirectDraw* dd = nullptr;
     const HRESULT hr = ddraw::DirectDraw::Create(&dd);
     if (SUCCEEDED(hr))

@@ -23,7 +23,7 @@ public:
     // Makes the hidden window current again (after presenting, or after another context).
     void MakeCurrent();
     // Draws that a device still holds back in its batch must land before any surface is read,
-    // written or shown; every surface operation calls this first.
+    // written or shown; every surface operation does this first, through a GlScope.
     void FlushPendingDraws();
     void SetPendingDevice(Device* device) { pendingDevice_ = device; }
     Device* PendingDevice() const { return pendingDevice_; }
@@ -61,6 +61,34 @@ private:
     PresentResources present_;
     Device* pendingDevice_ = nullptr;
     const Device* stateOwner_ = nullptr;
+};
+
+// The protocol of every GL work outside a device's own drawing (surfaces' uploads, read-backs,
+// blits, presenting, clears): while it lives, the shared context is current and the draws a
+// device still held back in its batch have landed. Work that changes GL's drawing state says so,
+// and when it ends the device that held that state sets it again before its next draw.
+class GlScope {
+public:
+    explicit GlScope(GlContext& gl) : gl_(gl)
+    {
+        gl_.MakeCurrent();
+        gl_.FlushPendingDraws();
+    }
+    ~GlScope()
+    {
+        if (changesDeviceState_) {
+            gl_.MakeCurrent();
+            gl_.InvalidateDeviceState();
+        }
+    }
+    GlScope(const GlScope&) = delete;
+    GlScope& operator=(const GlScope&) = delete;
+
+    void ChangesDeviceState() { changesDeviceState_ = true; }
+
+private:
+    GlContext& gl_;
+    bool changesDeviceState_ = false;
 };
 
 // Drains the GL error queue; true when it held no error. Tests use it after every case.

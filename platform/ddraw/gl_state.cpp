@@ -2,8 +2,15 @@
 
 namespace ddraw {
 
-GLenum BlendFactor(DWORD blend)
+GLenum BlendFactor(DWORD blend, bool targetHasAlpha)
 {
+    if (!targetHasAlpha) {
+        // Destination alpha 1: DESTALPHA is one, INVDESTALPHA zero, SRCALPHASAT min(As, 0) zero.
+        if (blend == D3DBLEND_DESTALPHA)
+            return GL_ONE;
+        if (blend == D3DBLEND_INVDESTALPHA || blend == D3DBLEND_SRCALPHASAT)
+            return GL_ZERO;
+    }
     switch (blend) {
     case D3DBLEND_ZERO:
         return GL_ZERO;

@@ -7,7 +7,9 @@
 
 namespace ddraw {
 
-GLenum BlendFactor(DWORD blend);
+// A blend factor; a render target without alpha (X8R8G8B8, R5G6B5) reads its alpha as 1, as
+// Direct3D does, whatever the fourth byte its GL storage holds.
+GLenum BlendFactor(DWORD blend, bool targetHasAlpha);
 GLenum CompareFunc(DWORD func);
 GLenum Wrap(DWORD address);
 // An ARGB colour as red, green, blue, alpha from 0 to 1.

@@ -1,6 +1,11 @@
 #include "material.h"
 
+#include <platform/debug_channel.h>
+
 namespace ddraw {
+
+using platform::DebugCall;
+using platform::DebugChannel;
 
 namespace {
 D3DMATERIALHANDLE g_nextHandle = 1;
@@ -10,11 +15,12 @@ Material::Material() : handle_(g_nextHandle++) { material_.dwSize = sizeof(D3DMA
 
 HRESULT Material::QueryInterface(REFIID riid, void** object)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DMaterial3::QueryInterface", riid, object);
     if (!object)
-        return E_POINTER;
+        return call.Failed(E_POINTER);
     *object = nullptr;
     if (riid != IID_IUnknown && riid != IID_IDirect3DMaterial3)
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     *object = static_cast<IDirect3DMaterial3*>(this);
     AddRef();
     return S_OK;
@@ -32,24 +38,27 @@ ULONG Material::Release()
 
 HRESULT Material::SetMaterial(LPD3DMATERIAL material)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DMaterial3::SetMaterial", material);
     if (!material || material->dwSize != sizeof(D3DMATERIAL))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     material_ = *material;
     return D3D_OK;
 }
 
 HRESULT Material::GetMaterial(LPD3DMATERIAL material)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DMaterial3::GetMaterial", material);
     if (!material || material->dwSize != sizeof(D3DMATERIAL))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *material = material_;
     return D3D_OK;
 }
 
 HRESULT Material::GetHandle(LPDIRECT3DDEVICE3 device, LPD3DMATERIALHANDLE handle)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirect3DMaterial3::GetHandle", device, handle);
     if (!device || !handle)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *handle = handle_;
     return D3D_OK;
 }

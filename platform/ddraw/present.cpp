@@ -65,8 +65,8 @@ HRESULT DirectDraw::Present(Surface& source, const RECT& sourceRect, const RECT*
     SDL_Window* window = SdlWindowOf(window_);
     if (!window)
         return DD_OK; // no window to show it in: nothing is visible
-    gl_->MakeCurrent();
-    gl_->FlushPendingDraws();
+    GlScope scope(*gl_);
+    scope.ChangesDeviceState(); // presenting draws with its own program into the window
     GlContext::PresentResources& r = gl_->Presenting();
     if (!Prepare(r))
         return DDERR_GENERIC;
@@ -110,9 +110,6 @@ HRESULT DirectDraw::Present(Surface& source, const RECT& sourceRect, const RECT*
     glBindVertexArray(r.vao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     SDL_GL_SwapWindow(window);
-
-    gl_->MakeCurrent();
-    gl_->InvalidateDeviceState();
     return DD_OK;
 }
 

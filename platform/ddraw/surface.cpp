@@ -1,16 +1,19 @@
 #include "surface.h"
 
 #include "direct_draw.h"
+#include "not_implemented.h"
+
+#include <platform/debug_channel.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace ddraw {
 
-namespace {
+using platform::DebugCall;
+using platform::DebugChannel;
 
-// Texture unit used for uploads, so that the device's stage bindings stay as they are.
-constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
+namespace {
 
 bool ValidRect(const RECT& r, DWORD width, DWORD height)
 {
@@ -33,12 +36,6 @@ unsigned MaxLevels(DWORD width, DWORD height)
 
 } // namespace
 
-SharedTexture::~SharedTexture()
-{
-    if (id)
-        glDeleteTextures(1, &id);
-}
-
 Surface::Surface(DirectDraw& owner, const DDSURFACEDESC2& desc, Format format)
     : owner_(&owner), gl_(owner.Gl()), desc_(desc), format_(format)
 {
@@ -53,11 +50,10 @@ Surface::~Surface()
         child->Release();
     if (zSurface_)
         zSurface_->Release();
+    // The GL objects go with the context current; the texture member goes last.
     gl_->MakeCurrent();
-    if (framebuffer_)
-        glDeleteFramebuffers(1, &framebuffer_);
-    if (renderbuffer_)
-        glDeleteRenderbuffers(1, &renderbuffer_);
+    DeleteFramebuffer(framebuffer_);
+    DeleteRenderbuffer(renderbuffer_);
 }
 
 Surface* Surface::From(IDirectDrawSurface4* surface) { return dynamic_cast<Surface*>(surface); }
@@ -74,7 +70,7 @@ HRESULT Surface::Create(DirectDraw& owner, const DDSURFACEDESC2& in, Surface** o
 
     if (caps & DDSCAPS_PRIMARYSURFACE) {
         if (owner.PrimaryExists())
-            return MAKE_DDHRESULT(564); // DDERR_PRIMARYSURFACEALREADYEXISTS
+            return DDERR_PRIMARYSURFACEALREADYEXISTS;
         if (!owner.CooperativeLevelSet())
             return DDERR_NOCOOPERATIVELEVELSET;
         const bool flipping = caps & DDSCAPS_FLIP;
@@ -140,7 +136,8 @@ HRESULT Surface::Create(DirectDraw& owner, const DDSURFACEDESC2& in, Surface** o
     if (!(caps & (DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY)))
         desc.ddsCaps.dwCaps |= DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
 
-    // Mip chains: as many levels as asked for (all the way to 1x1 when no count is given).
+    // Mip chains: as many levels as asked for (all the way to 1x1 when no count is given); a count
+    // of 0, which the texture manager asks for at 2 x 2 and below, makes the top level alone.
     unsigned levels = 1;
     if ((caps & DDSCAPS_MIPMAP) && (caps & DDSCAPS_COMPLEX) && !ddraw::IsDepth(format)) {
         levels = (desc.dwFlags & DDSD_MIPMAPCOUNT) ? std::max<DWORD>(1, desc.dwMipMapCount)
@@ -182,14 +179,10 @@ HRESULT Surface::Create(DirectDraw& owner, const DDSURFACEDESC2& in, Surface** o
 
 HRESULT Surface::Allocate(std::shared_ptr<SharedTexture> texture, int level)
 {
-    gl_->MakeCurrent();
-    const FormatInfo& info = Info(format_);
+    GlScope scope(*gl_);
     if (ddraw::IsDepth(format_)) {
-        glGenRenderbuffers(1, &renderbuffer_);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, info.glInternal, GLsizei(Width()), GLsizei(Height()));
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        return glGetError() == GL_NO_ERROR ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
+        renderbuffer_ = MakeDepthRenderbuffer(Info(format_).glInternal, GLsizei(Width()), GLsizei(Height()));
+        return renderbuffer_ ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
     }
     pitch_ = RowPitch(format_, Width());
     pixels_.assign(static_cast<size_t>(pitch_) * RowCount(format_, Height()), 0);
@@ -197,117 +190,35 @@ HRESULT Surface::Allocate(std::shared_ptr<SharedTexture> texture, int level)
         texture = std::make_shared<SharedTexture>();
     texture_ = std::move(texture);
     level_ = level;
-
-    glActiveTexture(kUploadUnit);
-    if (!texture_->id) {
-        glGenTextures(1, &texture_->id);
-        glBindTexture(GL_TEXTURE_2D, texture_->id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture_->levels - 1);
-        // Formats without alpha read alpha 1, whatever the fourth byte of their memory holds.
-        if (!info.alpha)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, texture_->id);
-    }
-    if (IsCompressed(format_) && gl_->HasS3tc()) {
-        const GLenum internal = format_ == Format::Dxt1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-                                : format_ == Format::Dxt3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
-                                                          : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-        glCompressedTexImage2D(GL_TEXTURE_2D, level, internal, GLsizei(Width()), GLsizei(Height()), 0,
-                               GLsizei(pixels_.size()), pixels_.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, GLsizei(Width()), GLsizei(Height()), 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, nullptr);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    return glGetError() == GL_NO_ERROR ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
+    return AllocateTextureLevel(*texture_, Level(), gl_->HasS3tc()) ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
 }
 
-void Surface::Upload()
+TextureLevel Surface::Level() const
 {
-    gl_->MakeCurrent();
-    gl_->FlushPendingDraws();
-    glActiveTexture(kUploadUnit);
-    glBindTexture(GL_TEXTURE_2D, texture_->id);
-    const FormatInfo& info = Info(format_);
-    const auto w = GLsizei(Width()), h = GLsizei(Height());
-    if (IsCompressed(format_)) {
-        if (gl_->HasS3tc()) {
-            const GLenum internal = format_ == Format::Dxt1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-                                    : format_ == Format::Dxt3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
-                                                              : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-            glCompressedTexSubImage2D(GL_TEXTURE_2D, level_, 0, 0, w, h, internal, GLsizei(pixels_.size()),
-                                      pixels_.data());
-        } else {
-            std::vector<BYTE> bgra(static_cast<size_t>(w) * h * 4);
-            DecodeDxt(format_, pixels_.data(), Width(), Height(), bgra.data());
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glTexSubImage2D(GL_TEXTURE_2D, level_, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
-        }
-    } else {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch_ / info.bytesPerPixel));
-        glTexSubImage2D(GL_TEXTURE_2D, level_, 0, 0, w, h, info.glFormat, info.glType, pixels_.data());
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    gpuNewer_ = false;
-}
-
-void Surface::ReadBack()
-{
-    gl_->MakeCurrent();
-    gl_->FlushPendingDraws();
-    const FormatInfo& info = Info(format_);
-    const GLuint read = gl_->ScratchFramebuffer(0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->id, level_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch_ / info.bytesPerPixel));
-    glReadPixels(0, 0, GLsizei(Width()), GLsizei(Height()), info.glFormat, info.glType, pixels_.data());
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    gl_->InvalidateDeviceState();
-    gpuNewer_ = false;
+    return TextureLevel{format_, level_, GLsizei(Width()), GLsizei(Height()), pitch_, pixels_.data(), pixels_.size()};
 }
 
 GLuint Surface::RenderFramebuffer()
 {
-    if (!framebuffer_) {
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->id, level_);
-    }
-    const GLuint depth = zSurface_ ? zSurface_->renderbuffer_ : 0;
-    if (depth != framebufferDepth_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        const bool stencil = zSurface_ && zSurface_->format_ == Format::Z24S8;
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, depth);
-        framebufferDepth_ = depth;
-    }
-    return framebuffer_;
+    const bool stencil = zSurface_ && zSurface_->format_ == Format::Z24S8;
+    return ddraw::RenderFramebuffer(framebuffer_, framebufferDepth_, texture_->id, level_,
+                                    zSurface_ ? zSurface_->renderbuffer_ : 0, stencil);
 }
 
 // ---- IUnknown ---------------------------------------------------------------------------------
 
 HRESULT Surface::QueryInterface(REFIID riid, void** object)
 {
+    const DebugCall call(DebugChannel::ddraw, "IUnknown::QueryInterface", riid, object);
     if (!object)
-        return E_POINTER;
+        return call.Failed(E_POINTER);
     *object = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDirectDrawSurface4)
         *object = static_cast<IDirectDrawSurface4*>(this);
     else if (riid == IID_IDirect3DTexture2 && (Caps() & DDSCAPS_TEXTURE))
         *object = static_cast<IDirect3DTexture2*>(this);
     else
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     AddRef();
     return S_OK;
 }
@@ -326,14 +237,15 @@ ULONG Surface::Release()
 
 HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE4 surface)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::AddAttachedSurface", surface);
     Surface* z = From(surface);
     if (!z)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!z->IsDepth() || !CanRender())
-        return DDERR_CANNOTATTACHSURFACE;
+        return call.Failed(DDERR_CANNOTATTACHSURFACE);
     if (zSurface_)
-        return DDERR_SURFACEALREADYATTACHED;
-    gl_->FlushPendingDraws();
+        return call.Failed(DDERR_SURFACEALREADYATTACHED);
+    GlScope scope(*gl_);
     z->AddRef();
     zSurface_ = z;
     return DD_OK;
@@ -341,10 +253,11 @@ HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE4 surface)
 
 HRESULT Surface::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE4 surface)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::DeleteAttachedSurface", surface);
     Surface* z = surface ? From(surface) : zSurface_;
     if (!z || z != zSurface_)
-        return DDERR_SURFACENOTATTACHED;
-    gl_->FlushPendingDraws();
+        return call.Failed(DDERR_SURFACENOTATTACHED);
+    GlScope scope(*gl_);
     zSurface_ = nullptr;
     z->Release();
     // The renderbuffer's name may come back for another Z surface: attach afresh next time.
@@ -354,8 +267,9 @@ HRESULT Surface::DeleteAttachedSurface(DWORD, LPDIRECTDRAWSURFACE4 surface)
 
 HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE4* surface)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetAttachedSurface", caps, surface);
     if (!caps || !surface)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *surface = nullptr;
     auto matches = [caps](const Surface* s) {
         return (s->Caps() & caps->dwCaps) == caps->dwCaps &&
@@ -370,7 +284,7 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE4* surfa
     if (!found && zSurface_ && matches(zSurface_))
         found = zSurface_;
     if (!found)
-        return DDERR_NOTFOUND;
+        return call.Failed(DDERR_NOTFOUND);
     found->AddRef();
     *surface = found;
     return DD_OK;
@@ -378,8 +292,9 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE4* surfa
 
 HRESULT Surface::EnumAttachedSurfaces(LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::EnumAttachedSurfaces", context, callback);
     if (!callback)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     std::vector<Surface*> all = attached_;
     if (zSurface_)
         all.push_back(zSurface_);
@@ -418,24 +333,27 @@ DDSURFACEDESC2 Surface::Description() const
 
 HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetSurfaceDesc", desc);
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *desc = Description();
     return DD_OK;
 }
 
 HRESULT Surface::GetPixelFormat(LPDDPIXELFORMAT format)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetPixelFormat", format);
     if (!format)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *format = desc_.ddpfPixelFormat;
     return DD_OK;
 }
 
 HRESULT Surface::GetCaps(LPDDSCAPS2 caps)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetCaps", caps);
     if (!caps)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     *caps = desc_.ddsCaps;
     return DD_OK;
 }
@@ -444,23 +362,27 @@ HRESULT Surface::GetCaps(LPDDSCAPS2 caps)
 
 HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::Lock", rect, desc, flags);
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2))
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (lost_)
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     if (IsPrimary() || IsDepth())
-        return DDERR_UNSUPPORTED;
+        return call.Failed(DDERR_UNSUPPORTED);
     if (locked_)
-        return DDERR_SURFACEBUSY;
+        return call.Failed(DDERR_SURFACEBUSY);
     RECT r = rect ? *rect : WholeRect(*this);
     if (!ValidRect(r, Width(), Height()))
-        return DDERR_INVALIDRECT;
+        return call.Failed(DDERR_INVALIDRECT);
     if (IsCompressed(format_) && rect && (r.left % 4 || r.top % 4))
-        return DDERR_INVALIDRECT;
+        return call.Failed(DDERR_INVALIDRECT);
     // Draws still gathered in a device's batch land first, then the pixels are read back.
-    gl_->FlushPendingDraws();
-    if (gpuNewer_)
-        ReadBack();
+    GlScope scope(*gl_);
+    if (gpuNewer_) {
+        ReadTextureLevel(gl_->ScratchFramebuffer(0), *texture_, Level(), pixels_.data());
+        scope.ChangesDeviceState();
+        gpuNewer_ = false;
+    }
     *desc = Description();
     desc->dwFlags |= DDSD_LPSURFACE;
     size_t offset;
@@ -476,11 +398,15 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
 
 HRESULT Surface::Unlock(LPRECT)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::Unlock");
     if (!locked_)
-        return DDERR_NOTLOCKED;
+        return call.Failed(DDERR_NOTLOCKED);
     locked_ = false;
-    if (!(lockFlags_ & DDLOCK_READONLY))
-        Upload();
+    if (!(lockFlags_ & DDLOCK_READONLY)) {
+        GlScope scope(*gl_);
+        UploadTextureLevel(*texture_, Level(), gl_->HasS3tc());
+        gpuNewer_ = false;
+    }
     return DD_OK;
 }
 
@@ -499,100 +425,159 @@ HRESULT Surface::Restore()
 HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE4 sourceInterface, LPRECT sourceRect, DWORD flags,
                      LPDDBLTFX)
 {
-    if (flags & ~(DDBLT_WAIT | 0x00000004 /* DDBLT_ASYNC */))
-        return DDERR_UNSUPPORTED;
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::Blt", destRect, sourceInterface, sourceRect, flags);
+    if (flags & ~(DDBLT_WAIT | DDBLT_ASYNC))
+        return call.Failed(DDERR_UNSUPPORTED);
     Surface* source = From(sourceInterface);
     if (!source || !source->CanRender())
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (lost_ || source->lost_)
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     const RECT from = sourceRect ? *sourceRect : WholeRect(*source);
     if (!ValidRect(from, source->Width(), source->Height()))
-        return DDERR_INVALIDRECT;
+        return call.Failed(DDERR_INVALIDRECT);
     if (IsPrimary()) {
         if (!owner_)
-            return DDERR_SURFACELOST;
-        return owner_->Present(*source, from, destRect);
+            return call.Failed(DDERR_SURFACELOST);
+        return call.Result(owner_->Present(*source, from, destRect));
     }
     if (!CanRender() || source == this)
-        return DDERR_UNSUPPORTED;
+        return call.Failed(DDERR_UNSUPPORTED);
     const RECT to = destRect ? *destRect : WholeRect(*this);
     if (!ValidRect(to, Width(), Height()))
-        return DDERR_INVALIDRECT;
+        return call.Failed(DDERR_INVALIDRECT);
 
-    gl_->MakeCurrent();
-    gl_->FlushPendingDraws();
-    const GLuint read = gl_->ScratchFramebuffer(0), draw = gl_->ScratchFramebuffer(1);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source->Texture(),
-                           source->level_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Texture(), level_);
-    glDisable(GL_SCISSOR_TEST);
-    // Rows are stored top row first, so both rectangles keep their orientation as they are.
-    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_->InvalidateDeviceState();
+    GlScope scope(*gl_);
+    BlitTextureLevel(gl_->ScratchFramebuffer(0), gl_->ScratchFramebuffer(1), source->Texture(), source->level_, from,
+                     Texture(), level_, to);
+    scope.ChangesDeviceState();
     gpuNewer_ = true;
     return DD_OK;
 }
 
 HRESULT Surface::Flip(LPDIRECTDRAWSURFACE4, DWORD)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::Flip");
     if (!IsPrimary() || attached_.empty())
-        return DDERR_NOTFLIPPABLE;
+        return call.Failed(DDERR_NOTFLIPPABLE);
     if (lost_ || attached_.front()->lost_)
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     if (!owner_)
-        return DDERR_SURFACELOST;
+        return call.Failed(DDERR_SURFACELOST);
     Surface& back = *attached_.front();
-    return owner_->Present(back, WholeRect(back), nullptr);
+    return call.Result(owner_->Present(back, WholeRect(back), nullptr));
 }
 
 HRESULT Surface::GetDDInterface(LPVOID* directDraw)
 {
+    const DebugCall call(DebugChannel::ddraw, "IDirectDrawSurface4::GetDDInterface", directDraw);
     if (!directDraw)
-        return DDERR_INVALIDPARAMS;
+        return call.Failed(DDERR_INVALIDPARAMS);
     if (!owner_)
-        return DDERR_INVALIDOBJECT;
-    return owner_->QueryInterface(IID_IDirectDraw, directDraw);
+        return call.Failed(DDERR_INVALIDOBJECT);
+    return call.Result(owner_->QueryInterface(IID_IDirectDraw, directDraw));
 }
 
 // ---- Parts of the interface this system has no use for ----------------------------------------
 
-HRESULT Surface::AddOverlayDirtyRect(LPRECT) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::BltBatch(LPDDBLTBATCH, DWORD, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::BltFast(DWORD, DWORD, LPDIRECTDRAWSURFACE4, LPRECT, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::EnumOverlayZOrders(DWORD, LPVOID, LPDDENUMSURFACESCALLBACK2) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::AddOverlayDirtyRect(LPRECT rect)
+{
+    return NotImplemented("IDirectDrawSurface4::AddOverlayDirtyRect", rect);
+}
+HRESULT Surface::BltBatch(LPDDBLTBATCH batch, DWORD count, DWORD flags)
+{
+    return NotImplemented("IDirectDrawSurface4::BltBatch", batch, count, flags);
+}
+HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE4 source, LPRECT sourceRect, DWORD flags)
+{
+    return NotImplemented("IDirectDrawSurface4::BltFast", x, y, source, sourceRect, flags);
+}
+HRESULT Surface::EnumOverlayZOrders(DWORD flags, LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
+{
+    return NotImplemented("IDirectDrawSurface4::EnumOverlayZOrders", flags, context, callback);
+}
 HRESULT Surface::GetBltStatus(DWORD) { return DD_OK; }
-HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER*) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetColorKey(DWORD, LPDDCOLORKEY) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetDC(HDC*) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER* clipper)
+{
+    return NotImplemented("IDirectDrawSurface4::GetClipper", clipper);
+}
+HRESULT Surface::GetColorKey(DWORD flags, LPDDCOLORKEY key)
+{
+    return NotImplemented("IDirectDrawSurface4::GetColorKey", flags, key);
+}
+HRESULT Surface::GetDC(HDC* dc) { return NotImplemented("IDirectDrawSurface4::GetDC", dc); }
 HRESULT Surface::GetFlipStatus(DWORD) { return DD_OK; }
-HRESULT Surface::GetOverlayPosition(LPLONG, LPLONG) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE*) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::Initialize(LPDIRECTDRAW, LPDDSURFACEDESC2) { return MAKE_DDHRESULT(5); } // DDERR_ALREADYINITIALIZED
-HRESULT Surface::ReleaseDC(HDC) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetColorKey(DWORD, LPDDCOLORKEY) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetOverlayPosition(LONG, LONG) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::UpdateOverlay(LPRECT, LPDIRECTDRAWSURFACE4, LPRECT, DWORD, LPDDOVERLAYFX) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::UpdateOverlayDisplay(DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::UpdateOverlayZOrder(DWORD, LPDIRECTDRAWSURFACE4) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::GetOverlayPosition(LPLONG x, LPLONG y)
+{
+    return NotImplemented("IDirectDrawSurface4::GetOverlayPosition", x, y);
+}
+HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette)
+{
+    return NotImplemented("IDirectDrawSurface4::GetPalette", palette);
+}
+HRESULT Surface::Initialize(LPDIRECTDRAW directDraw, LPDDSURFACEDESC2 desc)
+{
+    return DebugCall(DebugChannel::ddraw, "IDirectDrawSurface4::Initialize", directDraw, desc)
+        .Unimplemented(DDERR_ALREADYINITIALIZED);
+}
+HRESULT Surface::ReleaseDC(HDC dc) { return NotImplemented("IDirectDrawSurface4::ReleaseDC", dc); }
+HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER clipper)
+{
+    return NotImplemented("IDirectDrawSurface4::SetClipper", clipper);
+}
+HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key)
+{
+    return NotImplemented("IDirectDrawSurface4::SetColorKey", flags, key);
+}
+HRESULT Surface::SetOverlayPosition(LONG x, LONG y)
+{
+    return NotImplemented("IDirectDrawSurface4::SetOverlayPosition", x, y);
+}
+HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette)
+{
+    return NotImplemented("IDirectDrawSurface4::SetPalette", palette);
+}
+HRESULT Surface::UpdateOverlay(LPRECT sourceRect, LPDIRECTDRAWSURFACE4 dest, LPRECT destRect, DWORD flags,
+                               LPDDOVERLAYFX effects)
+{
+    return NotImplemented("IDirectDrawSurface4::UpdateOverlay", sourceRect, dest, destRect, flags, effects);
+}
+HRESULT Surface::UpdateOverlayDisplay(DWORD flags)
+{
+    return NotImplemented("IDirectDrawSurface4::UpdateOverlayDisplay", flags);
+}
+HRESULT Surface::UpdateOverlayZOrder(DWORD flags, LPDIRECTDRAWSURFACE4 reference)
+{
+    return NotImplemented("IDirectDrawSurface4::UpdateOverlayZOrder", flags, reference);
+}
 HRESULT Surface::PageLock(DWORD) { return DD_OK; }
 HRESULT Surface::PageUnlock(DWORD) { return DD_OK; }
-HRESULT Surface::SetSurfaceDesc(LPDDSURFACEDESC2, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::SetPrivateData(REFGUID, LPVOID, DWORD, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetPrivateData(REFGUID, LPVOID, LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::FreePrivateData(REFGUID) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetUniquenessValue(LPDWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::ChangeUniquenessValue() { return DDERR_UNSUPPORTED; }
-HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2, LPD3DTEXTUREHANDLE) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::PaletteChanged(DWORD, DWORD) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::Load(LPDIRECT3DTEXTURE2) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::SetSurfaceDesc(LPDDSURFACEDESC2 desc, DWORD flags)
+{
+    return NotImplemented("IDirectDrawSurface4::SetSurfaceDesc", desc, flags);
+}
+HRESULT Surface::SetPrivateData(REFGUID tag, LPVOID data, DWORD size, DWORD flags)
+{
+    return NotImplemented("IDirectDrawSurface4::SetPrivateData", tag, data, size, flags);
+}
+HRESULT Surface::GetPrivateData(REFGUID tag, LPVOID data, LPDWORD size)
+{
+    return NotImplemented("IDirectDrawSurface4::GetPrivateData", tag, data, size);
+}
+HRESULT Surface::FreePrivateData(REFGUID tag) { return NotImplemented("IDirectDrawSurface4::FreePrivateData", tag); }
+HRESULT Surface::GetUniquenessValue(LPDWORD value)
+{
+    return NotImplemented("IDirectDrawSurface4::GetUniquenessValue", value);
+}
+HRESULT Surface::ChangeUniquenessValue() { return NotImplemented("IDirectDrawSurface4::ChangeUniquenessValue"); }
+HRESULT Surface::GetHandle(LPDIRECT3DDEVICE2 device, LPD3DTEXTUREHANDLE handle)
+{
+    return NotImplemented("IDirect3DTexture2::GetHandle", device, handle);
+}
+HRESULT Surface::PaletteChanged(DWORD start, DWORD count)
+{
+    return NotImplemented("IDirect3DTexture2::PaletteChanged", start, count);
+}
+HRESULT Surface::Load(LPDIRECT3DTEXTURE2 source) { return NotImplemented("IDirect3DTexture2::Load", source); }
 
 } // namespace ddraw

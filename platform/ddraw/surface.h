@@ -7,6 +7,8 @@
 
 #include "formats.h"
 #include "gl_context.h"
+#include "gl_framebuffer.h"
+#include "gl_texture.h"
 
 #include <platform/d3d.h>
 
@@ -16,13 +18,6 @@
 namespace ddraw {
 
 class DirectDraw;
-
-// A GL texture shared by the levels of a mip chain.
-struct SharedTexture {
-    GLuint id = 0;
-    int levels = 1;
-    ~SharedTexture();
-};
 
 class Surface final : public IDirectDrawSurface4, public IDirect3DTexture2 {
 public:
@@ -112,8 +107,8 @@ private:
     Surface(DirectDraw& owner, const DDSURFACEDESC2& desc, Format format);
     ~Surface();
     HRESULT Allocate(std::shared_ptr<SharedTexture> texture, int level);
-    void Upload();
-    void ReadBack();
+    // This surface's level of its texture, as its memory holds it.
+    TextureLevel Level() const;
     void Attach(Surface* child) { attached_.push_back(child); }
     DDSURFACEDESC2 Description() const;
 
@@ -128,7 +123,7 @@ private:
     int level_ = 0;
     GLuint renderbuffer_ = 0; // Z surfaces
     GLuint framebuffer_ = 0;
-    GLuint framebufferDepth_ = 0; // the renderbuffer attached to framebuffer_ now
+    GLuint framebufferDepth_ = 0;    // the renderbuffer attached to framebuffer_ now
     std::vector<Surface*> attached_; // back buffer or next mip level; each holds one reference
     Surface* zSurface_ = nullptr;    // holds one reference
     bool lost_ = false;

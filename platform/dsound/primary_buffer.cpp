@@ -1,8 +1,15 @@
 #include "primary_buffer.h"
 
+#include "fault_hook.h"
+#include "not_implemented.h"
 #include "wave_format.h"
 
+#include <platform/debug_channel.h>
+
 namespace dsound {
+
+using platform::DebugCall;
+using platform::DebugChannel;
 
 PrimaryBuffer::PrimaryBuffer(std::shared_ptr<AudioOutput> out, DWORD flags)
     : output(std::move(out)), flags(flags | DSBCAPS_LOCSOFTWARE)
@@ -11,15 +18,16 @@ PrimaryBuffer::PrimaryBuffer(std::shared_ptr<AudioOutput> out, DWORD flags)
 
 HRESULT PrimaryBuffer::QueryInterface(REFIID riid, void** object)
 {
+    const DebugCall call(DebugChannel::dsound, "IUnknown::QueryInterface", riid, object);
     if (!object)
-        return E_POINTER;
+        return call.Failed(E_POINTER);
     *object = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDirectSoundBuffer)
         *object = static_cast<IDirectSoundBuffer*>(this);
     else if (riid == IID_IDirectSound3DListener && (flags & DSBCAPS_CTRL3D))
         *object = static_cast<IDirectSound3DListener*>(this);
     else
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     AddRef();
     return S_OK;
 }
@@ -36,8 +44,9 @@ ULONG PrimaryBuffer::Release()
 
 HRESULT PrimaryBuffer::GetCaps(LPDSBCAPS caps)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::GetCaps", caps);
     if (!caps || caps->dwSize != sizeof(DSBCAPS))
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     caps->dwFlags = flags;
     // One second of the output format.
@@ -51,11 +60,12 @@ HRESULT PrimaryBuffer::GetCurrentPosition(LPDWORD, LPDWORD) { return DSERR_PRIOL
 
 HRESULT PrimaryBuffer::GetFormat(LPWAVEFORMATEX format, DWORD sizeAllocated, LPDWORD sizeWritten)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::GetFormat", format, sizeAllocated, sizeWritten);
     if (!format && !sizeWritten)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     if (format) {
         if (sizeAllocated < sizeof(WAVEFORMATEX))
-            return DSERR_INVALIDPARAM;
+            return call.Failed(DSERR_INVALIDPARAM);
         std::lock_guard controls(output->controls);
         *format = output->primaryFormat;
     }
@@ -70,8 +80,9 @@ HRESULT PrimaryBuffer::GetFrequency(LPDWORD) { return DSERR_CONTROLUNAVAIL; }
 
 HRESULT PrimaryBuffer::GetStatus(LPDWORD status)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::GetStatus", status);
     if (!status)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     // The device plays all the time.
     *status = DSBSTATUS_PLAYING | DSBSTATUS_LOOPING;
     return DS_OK;
@@ -86,13 +97,16 @@ HRESULT PrimaryBuffer::SetCurrentPosition(DWORD) { return DSERR_INVALIDCALL; }
 
 HRESULT PrimaryBuffer::SetFormat(LPCWAVEFORMATEX format)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::SetFormat", format);
     if (!format)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     if (!IsPlayablePcm(*format))
-        return DSERR_BADFORMAT;
+        return call.Failed(DSERR_BADFORMAT);
+    if (const HRESULT fault = InjectedFault(DSoundTestCall::SetPrimaryFormat); FAILED(fault))
+        return call.Failed(fault, "as the test asked");
     std::lock_guard controls(output->controls);
     if (output->cooperativeLevel < DSSCL_PRIORITY)
-        return DSERR_PRIOLEVELNEEDED;
+        return call.Failed(DSERR_PRIOLEVELNEEDED);
     // The mixer resamples every buffer to the device's own rate; the format is kept for GetFormat.
     output->primaryFormat = *format;
     output->primaryFormat.cbSize = 0;
@@ -130,7 +144,10 @@ HRESULT PrimaryBuffer::GetListener(T* out, F&& get)
     return DS_OK;
 }
 
-HRESULT PrimaryBuffer::GetAllParameters(LPDS3DLISTENER) { return DSERR_UNSUPPORTED; }
+HRESULT PrimaryBuffer::GetAllParameters(LPDS3DLISTENER parameters)
+{
+    return NotImplemented("IDirectSound3DListener::GetAllParameters", parameters);
+}
 
 HRESULT PrimaryBuffer::GetDistanceFactor(D3DVALUE* factor)
 {
@@ -144,8 +161,9 @@ HRESULT PrimaryBuffer::GetDopplerFactor(D3DVALUE* factor)
 
 HRESULT PrimaryBuffer::GetOrientation(D3DVECTOR* front, D3DVECTOR* top)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DListener::GetOrientation", front, top);
     if (!top)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     const HRESULT hr = GetListener(front, [](const ListenerParams& l) { return l.front; });
     return FAILED(hr) ? hr : GetListener(top, [](const ListenerParams& l) { return l.top; });
 }
@@ -165,19 +183,24 @@ HRESULT PrimaryBuffer::GetVelocity(D3DVECTOR* velocity)
     return GetListener(velocity, [](const ListenerParams& l) { return l.velocity; });
 }
 
-HRESULT PrimaryBuffer::SetAllParameters(LPCDS3DLISTENER, DWORD) { return DSERR_UNSUPPORTED; }
+HRESULT PrimaryBuffer::SetAllParameters(LPCDS3DLISTENER parameters, DWORD apply)
+{
+    return NotImplemented("IDirectSound3DListener::SetAllParameters", parameters, apply);
+}
 
 HRESULT PrimaryBuffer::SetDistanceFactor(D3DVALUE factor, DWORD apply)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DListener::SetDistanceFactor", factor, apply);
     if (!(factor > 0.0f))
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     return SetListener(apply, [&](ListenerParams& l) { l.distanceFactor = factor; });
 }
 
 HRESULT PrimaryBuffer::SetDopplerFactor(D3DVALUE factor, DWORD apply)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DListener::SetDopplerFactor", factor, apply);
     if (!(factor >= 0.0f))
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     return SetListener(apply, [&](ListenerParams& l) { l.dopplerFactor = factor; });
 }
 
@@ -197,8 +220,9 @@ HRESULT PrimaryBuffer::SetPosition(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD app
 
 HRESULT PrimaryBuffer::SetRolloffFactor(D3DVALUE factor, DWORD apply)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DListener::SetRolloffFactor", factor, apply);
     if (!(factor >= 0.0f))
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     return SetListener(apply, [&](ListenerParams& l) { l.rolloffFactor = factor; });
 }
 

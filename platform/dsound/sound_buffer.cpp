@@ -1,12 +1,18 @@
 #include "sound_buffer.h"
 
+#include "not_implemented.h"
 #include "wave_format.h"
+
+#include <platform/debug_channel.h>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 namespace dsound {
+
+using platform::DebugCall;
+using platform::DebugChannel;
 namespace {
 
 bool ValidApply(DWORD apply) { return apply == DS3D_IMMEDIATE || apply == DS3D_DEFERRED; }
@@ -71,8 +77,9 @@ SoundBuffer::~SoundBuffer()
 
 HRESULT SoundBuffer::QueryInterface(REFIID riid, void** object)
 {
+    const DebugCall call(DebugChannel::dsound, "IUnknown::QueryInterface", riid, object);
     if (!object)
-        return E_POINTER;
+        return call.Failed(E_POINTER);
     *object = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDirectSoundBuffer)
         *object = static_cast<IDirectSoundBuffer*>(this);
@@ -81,7 +88,7 @@ HRESULT SoundBuffer::QueryInterface(REFIID riid, void** object)
     else if (riid == IID_IDirectSound3DBuffer && (flags & DSBCAPS_CTRL3D))
         *object = static_cast<IDirectSound3DBuffer*>(this);
     else
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     AddRef();
     return S_OK;
 }
@@ -98,8 +105,9 @@ ULONG SoundBuffer::Release()
 
 HRESULT SoundBuffer::GetCaps(LPDSBCAPS caps)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::GetCaps", caps);
     if (!caps || caps->dwSize != sizeof(DSBCAPS))
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     caps->dwFlags = flags;
     caps->dwBufferBytes = voice->samples->Size();
     caps->dwUnlockTransferRate = 0;
@@ -120,11 +128,12 @@ HRESULT SoundBuffer::GetCurrentPosition(LPDWORD play, LPDWORD write)
 
 HRESULT SoundBuffer::GetFormat(LPWAVEFORMATEX out, DWORD sizeAllocated, LPDWORD sizeWritten)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::GetFormat", out, sizeAllocated, sizeWritten);
     if (!out && !sizeWritten)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     if (out) {
         if (sizeAllocated < sizeof(WAVEFORMATEX))
-            return DSERR_INVALIDPARAM;
+            return call.Failed(DSERR_INVALIDPARAM);
         *out = format;
     }
     if (sizeWritten)
@@ -134,10 +143,11 @@ HRESULT SoundBuffer::GetFormat(LPWAVEFORMATEX out, DWORD sizeAllocated, LPDWORD 
 
 HRESULT SoundBuffer::GetVolume(LPLONG out)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::GetVolume", out);
     if (!(flags & DSBCAPS_CTRLVOLUME))
-        return DSERR_CONTROLUNAVAIL;
+        return call.Failed(DSERR_CONTROLUNAVAIL);
     if (!out)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     *out = volume;
     return DS_OK;
@@ -145,10 +155,11 @@ HRESULT SoundBuffer::GetVolume(LPLONG out)
 
 HRESULT SoundBuffer::GetPan(LPLONG out)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::GetPan", out);
     if (!(flags & DSBCAPS_CTRLPAN))
-        return DSERR_CONTROLUNAVAIL;
+        return call.Failed(DSERR_CONTROLUNAVAIL);
     if (!out)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     *out = pan;
     return DS_OK;
@@ -156,22 +167,24 @@ HRESULT SoundBuffer::GetPan(LPLONG out)
 
 HRESULT SoundBuffer::GetFrequency(LPDWORD out)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::GetFrequency", out);
     if (!(flags & DSBCAPS_CTRLFREQUENCY))
-        return DSERR_CONTROLUNAVAIL;
+        return call.Failed(DSERR_CONTROLUNAVAIL);
     if (!out)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     *out = output->GetMixer().Locked([&] { return voice->frequency; });
     return DS_OK;
 }
 
 HRESULT SoundBuffer::GetStatus(LPDWORD status)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::GetStatus", status);
     if (!status)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     *status = output->GetMixer().Locked([&] {
         if (!voice->playing)
-            return DWORD{0};
-        return DSBSTATUS_PLAYING | (voice->looping ? DSBSTATUS_LOOPING : 0);
+            return call.Result(DWORD{0});
+        return call.Result(DSBSTATUS_PLAYING | (voice->looping ? DSBSTATUS_LOOPING : 0));
     });
     return DS_OK;
 }
@@ -181,6 +194,8 @@ HRESULT SoundBuffer::Initialize(LPDIRECTSOUND, LPCDSBUFFERDESC) { return DSERR_A
 HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2, LPDWORD bytes2,
                           DWORD lockFlags)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::Lock", offset, bytes, part1, bytes1, part2, bytes2,
+                         lockFlags);
     const DWORD size = voice->samples->Size();
     if (lockFlags & DSBLOCK_FROMWRITECURSOR)
         GetCurrentPosition(nullptr, &offset);
@@ -189,11 +204,11 @@ HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD byte
         bytes = size;
     }
     if (!part1 || !bytes1 || offset >= size || bytes == 0 || bytes > size)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     const DWORD first = std::min(bytes, size - offset);
     // A range that runs past the end goes on at the start, as the second part.
     if (first < bytes && (!part2 || !bytes2))
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     BYTE* data = voice->samples->Bytes();
     *part1 = data + offset;
     *bytes1 = first;
@@ -215,8 +230,9 @@ HRESULT SoundBuffer::Play(DWORD, DWORD, DWORD playFlags)
 
 HRESULT SoundBuffer::SetCurrentPosition(DWORD position)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::SetCurrentPosition", position);
     if (position >= voice->samples->Size())
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     output->GetMixer().Locked([&] {
         voice->frame = position / format.nBlockAlign;
         voice->phase = 0;
@@ -228,10 +244,11 @@ HRESULT SoundBuffer::SetFormat(LPCWAVEFORMATEX) { return DSERR_INVALIDCALL; }
 
 HRESULT SoundBuffer::SetVolume(LONG value)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::SetVolume", value);
     if (!(flags & DSBCAPS_CTRLVOLUME))
-        return DSERR_CONTROLUNAVAIL;
+        return call.Failed(DSERR_CONTROLUNAVAIL);
     if (value < DSBVOLUME_MIN || value > DSBVOLUME_MAX)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     volume = value;
     ApplyGains();
@@ -240,10 +257,11 @@ HRESULT SoundBuffer::SetVolume(LONG value)
 
 HRESULT SoundBuffer::SetPan(LONG value)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::SetPan", value);
     if (!(flags & DSBCAPS_CTRLPAN))
-        return DSERR_CONTROLUNAVAIL;
+        return call.Failed(DSERR_CONTROLUNAVAIL);
     if (value < DSBPAN_LEFT || value > DSBPAN_RIGHT)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     pan = value;
     ApplyGains();
@@ -252,12 +270,13 @@ HRESULT SoundBuffer::SetPan(LONG value)
 
 HRESULT SoundBuffer::SetFrequency(DWORD frequency)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::SetFrequency", frequency);
     if (!(flags & DSBCAPS_CTRLFREQUENCY))
-        return DSERR_CONTROLUNAVAIL;
+        return call.Failed(DSERR_CONTROLUNAVAIL);
     if (frequency == DSBFREQUENCY_ORIGINAL)
         frequency = format.nSamplesPerSec;
     if (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     output->GetMixer().Locked([&] {
         voice->frequency = frequency;
         voice->phase = 0;
@@ -279,15 +298,17 @@ HRESULT SoundBuffer::Stop()
 
 HRESULT SoundBuffer::Unlock(LPVOID part1, DWORD, LPVOID, DWORD)
 {
-    return part1 ? DS_OK : DSERR_INVALIDPARAM;
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundBuffer::Unlock", part1);
+    return call.Result(part1 ? DS_OK : DSERR_INVALIDPARAM);
 }
 
 HRESULT SoundBuffer::Restore() { return DS_OK; }
 
 HRESULT SoundBuffer::SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSoundNotify::SetNotificationPositions", count, positions);
     if (count > 0 && !positions)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::vector<DSBPOSITIONNOTIFY> offsets;
     std::vector<HANDLE> stops;
     for (DWORD i = 0; i < count; ++i) {
@@ -296,13 +317,13 @@ HRESULT SoundBuffer::SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY 
         else if (positions[i].dwOffset < voice->samples->Size())
             offsets.push_back(positions[i]);
         else
-            return DSERR_INVALIDPARAM;
+            return call.Failed(DSERR_INVALIDPARAM);
     }
     std::stable_sort(offsets.begin(), offsets.end(),
                      [](const DSBPOSITIONNOTIFY& a, const DSBPOSITIONNOTIFY& b) { return a.dwOffset < b.dwOffset; });
     return output->GetMixer().Locked([&] {
         if (voice->playing)
-            return DSERR_INVALIDCALL;
+            return call.Failed(DSERR_INVALIDCALL);
         voice->offsets = std::move(offsets);
         voice->stopEvents = std::move(stops);
         return DS_OK;
@@ -339,15 +360,28 @@ HRESULT SoundBuffer::Set3D(DWORD apply, F&& set)
     return DS_OK;
 }
 
-HRESULT SoundBuffer::GetAllParameters(LPDS3DBUFFER) { return DSERR_UNSUPPORTED; }
-HRESULT SoundBuffer::GetConeAngles(LPDWORD, LPDWORD) { return DSERR_UNSUPPORTED; }
-HRESULT SoundBuffer::GetConeOrientation(D3DVECTOR*) { return DSERR_UNSUPPORTED; }
-HRESULT SoundBuffer::GetConeOutsideVolume(LPLONG) { return DSERR_UNSUPPORTED; }
+HRESULT SoundBuffer::GetAllParameters(LPDS3DBUFFER parameters)
+{
+    return NotImplemented("IDirectSound3DBuffer::GetAllParameters", parameters);
+}
+HRESULT SoundBuffer::GetConeAngles(LPDWORD inside, LPDWORD outside)
+{
+    return NotImplemented("IDirectSound3DBuffer::GetConeAngles", inside, outside);
+}
+HRESULT SoundBuffer::GetConeOrientation(D3DVECTOR* orientation)
+{
+    return NotImplemented("IDirectSound3DBuffer::GetConeOrientation", orientation);
+}
+HRESULT SoundBuffer::GetConeOutsideVolume(LPLONG volume)
+{
+    return NotImplemented("IDirectSound3DBuffer::GetConeOutsideVolume", volume);
+}
 
 HRESULT SoundBuffer::GetMaxDistance(D3DVALUE* distance)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DBuffer::GetMaxDistance", distance);
     if (!distance)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     *distance = current3D.maxDistance;
     return DS_OK;
@@ -355,8 +389,9 @@ HRESULT SoundBuffer::GetMaxDistance(D3DVALUE* distance)
 
 HRESULT SoundBuffer::GetMinDistance(D3DVALUE* distance)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DBuffer::GetMinDistance", distance);
     if (!distance)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     *distance = current3D.minDistance;
     return DS_OK;
@@ -364,8 +399,9 @@ HRESULT SoundBuffer::GetMinDistance(D3DVALUE* distance)
 
 HRESULT SoundBuffer::GetMode(LPDWORD mode)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DBuffer::GetMode", mode);
     if (!mode)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     *mode = current3D.mode;
     return DS_OK;
@@ -373,8 +409,9 @@ HRESULT SoundBuffer::GetMode(LPDWORD mode)
 
 HRESULT SoundBuffer::GetPosition(D3DVECTOR* position)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DBuffer::GetPosition", position);
     if (!position)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     *position = current3D.position;
     return DS_OK;
@@ -382,36 +419,52 @@ HRESULT SoundBuffer::GetPosition(D3DVECTOR* position)
 
 HRESULT SoundBuffer::GetVelocity(D3DVECTOR* velocity)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DBuffer::GetVelocity", velocity);
     if (!velocity)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     std::lock_guard controls(output->controls);
     *velocity = current3D.velocity;
     return DS_OK;
 }
 
-HRESULT SoundBuffer::SetAllParameters(LPCDS3DBUFFER, DWORD) { return DSERR_UNSUPPORTED; }
-HRESULT SoundBuffer::SetConeAngles(DWORD, DWORD, DWORD) { return DSERR_UNSUPPORTED; }
-HRESULT SoundBuffer::SetConeOrientation(D3DVALUE, D3DVALUE, D3DVALUE, DWORD) { return DSERR_UNSUPPORTED; }
-HRESULT SoundBuffer::SetConeOutsideVolume(LONG, DWORD) { return DSERR_UNSUPPORTED; }
+HRESULT SoundBuffer::SetAllParameters(LPCDS3DBUFFER parameters, DWORD apply)
+{
+    return NotImplemented("IDirectSound3DBuffer::SetAllParameters", parameters, apply);
+}
+HRESULT SoundBuffer::SetConeAngles(DWORD inside, DWORD outside, DWORD apply)
+{
+    return NotImplemented("IDirectSound3DBuffer::SetConeAngles", inside, outside, apply);
+}
+HRESULT SoundBuffer::SetConeOrientation(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply)
+{
+    return NotImplemented("IDirectSound3DBuffer::SetConeOrientation", x, y, z, apply);
+}
+HRESULT SoundBuffer::SetConeOutsideVolume(LONG volume, DWORD apply)
+{
+    return NotImplemented("IDirectSound3DBuffer::SetConeOutsideVolume", volume, apply);
+}
 
 HRESULT SoundBuffer::SetMaxDistance(D3DVALUE distance, DWORD apply)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DBuffer::SetMaxDistance", distance, apply);
     if (!(distance > 0.0f))
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     return Set3D(apply, [&](SourceParams& p) { p.maxDistance = distance; });
 }
 
 HRESULT SoundBuffer::SetMinDistance(D3DVALUE distance, DWORD apply)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DBuffer::SetMinDistance", distance, apply);
     if (!(distance > 0.0f))
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     return Set3D(apply, [&](SourceParams& p) { p.minDistance = distance; });
 }
 
 HRESULT SoundBuffer::SetMode(DWORD mode, DWORD apply)
 {
+    const DebugCall call(DebugChannel::dsound, "IDirectSound3DBuffer::SetMode", mode, apply);
     if (mode > DS3DMODE_DISABLE)
-        return DSERR_INVALIDPARAM;
+        return call.Failed(DSERR_INVALIDPARAM);
     return Set3D(apply, [&](SourceParams& p) { p.mode = mode; });
 }
 

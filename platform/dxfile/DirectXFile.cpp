@@ -3,11 +3,15 @@
 #include "XDocument.h"
 #include "XParser.h"
 
+#include <platform/debug_channel.h>
 #include <platform/dxfile.h>
 
 #include <cstring>
 #include <memory>
 #include <new>
+
+using platform::DebugCall;
+using platform::DebugChannel;
 
 namespace {
 
@@ -63,22 +67,24 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFileData::QueryInterface", riid, out);
         if (!out)
-            return E_POINTER;
+            return call.Failed(E_POINTER);
         if (riid == IID_IUnknown || riid == IID_IDirectXFileObject || riid == IID_IDirectXFileData) {
             AddRef();
             *out = static_cast<IDirectXFileData*>(this);
             return S_OK;
         }
         *out = nullptr;
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     }
     HRESULT STDMETHODCALLTYPE GetName(LPSTR name, LPDWORD size) override { return CopyName(object_->name, name, size); }
     HRESULT STDMETHODCALLTYPE GetId(LPGUID id) override { return CopyId(object_->id, id); }
     HRESULT STDMETHODCALLTYPE GetData(LPCSTR member, DWORD* size, void** data) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFileData::GetData", member, size, data);
         if (!size || !data)
-            return DXFILEERR_BADVALUE;
+            return call.Failed(DXFILEERR_BADVALUE);
         const BYTE* base = object_->data.data();
         std::size_t offset = 0;
         std::size_t length = object_->data.size();
@@ -91,7 +97,7 @@ public:
                 }
             }
             if (!slot)
-                return DXFILEERR_NOTFOUND;
+                return call.Failed(DXFILEERR_NOTFOUND);
             offset = slot->offset;
             length = slot->size;
         }
@@ -101,17 +107,28 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetType(const GUID** type) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFileData::GetType", type);
         if (!type)
-            return DXFILEERR_BADVALUE;
+            return call.Failed(DXFILEERR_BADVALUE);
         *type = &object_->tmpl->id;
         return DXFILE_OK;
     }
     HRESULT STDMETHODCALLTYPE GetNextObject(LPDIRECTXFILEOBJECT* child) override;
-    HRESULT STDMETHODCALLTYPE AddDataObject(LPDIRECTXFILEDATA) override { return DXFILEERR_NOTDONEYET; }
-    HRESULT STDMETHODCALLTYPE AddDataReference(LPCSTR, const GUID*) override { return DXFILEERR_NOTDONEYET; }
-    HRESULT STDMETHODCALLTYPE AddBinaryObject(LPCSTR, const GUID*, LPCSTR, LPVOID, DWORD) override
+    HRESULT STDMETHODCALLTYPE AddDataObject(LPDIRECTXFILEDATA data) override
     {
-        return DXFILEERR_NOTDONEYET;
+        return DebugCall(DebugChannel::dxfile, "IDirectXFileData::AddDataObject", data)
+            .Unimplemented(DXFILEERR_NOTDONEYET);
+    }
+    HRESULT STDMETHODCALLTYPE AddDataReference(LPCSTR name, const GUID* id) override
+    {
+        return DebugCall(DebugChannel::dxfile, "IDirectXFileData::AddDataReference", name, id)
+            .Unimplemented(DXFILEERR_NOTDONEYET);
+    }
+    HRESULT STDMETHODCALLTYPE AddBinaryObject(LPCSTR name, const GUID* type, LPCSTR mimeType, LPVOID data,
+                                              DWORD size) override
+    {
+        return DebugCall(DebugChannel::dxfile, "IDirectXFileData::AddBinaryObject", name, type, mimeType, data, size)
+            .Unimplemented(DXFILEERR_NOTDONEYET);
     }
 
 private:
@@ -126,29 +143,31 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFileDataReference::QueryInterface", riid, out);
         if (!out)
-            return E_POINTER;
+            return call.Failed(E_POINTER);
         if (riid == IID_IUnknown || riid == IID_IDirectXFileObject || riid == IID_IDirectXFileDataReference) {
             AddRef();
             *out = static_cast<IDirectXFileDataReference*>(this);
             return S_OK;
         }
         *out = nullptr;
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     }
     HRESULT STDMETHODCALLTYPE GetName(LPSTR name, LPDWORD size) override { return CopyName(ref_->refName, name, size); }
     HRESULT STDMETHODCALLTYPE GetId(LPGUID id) override { return CopyId(ref_->refId, id); }
     HRESULT STDMETHODCALLTYPE Resolve(LPDIRECTXFILEDATA* data) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFileDataReference::Resolve", data);
         if (!data)
-            return DXFILEERR_BADVALUE;
+            return call.Failed(DXFILEERR_BADVALUE);
         const XObject* target = doc_->Resolve(ref_->refName, ref_->refId);
         if (!target) {
             *data = nullptr;
-            return DXFILEERR_BADDATAREFERENCE;
+            return call.Failed(DXFILEERR_BADDATAREFERENCE);
         }
         *data = new (std::nothrow) CDirectXFileData(doc_, target);
-        return *data ? DXFILE_OK : DXFILEERR_BADALLOC;
+        return call.Result(*data ? DXFILE_OK : DXFILEERR_BADALLOC);
     }
 
 private:
@@ -177,35 +196,39 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFileEnumObject::QueryInterface", riid, out);
         if (!out)
-            return E_POINTER;
+            return call.Failed(E_POINTER);
         if (riid == IID_IUnknown || riid == IID_IDirectXFileEnumObject) {
             AddRef();
             *out = static_cast<IDirectXFileEnumObject*>(this);
             return S_OK;
         }
         *out = nullptr;
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     }
     HRESULT STDMETHODCALLTYPE GetNextDataObject(LPDIRECTXFILEDATA* data) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFileEnumObject::GetNextDataObject", data);
         if (!data)
-            return DXFILEERR_BADVALUE;
+            return call.Failed(DXFILEERR_BADVALUE);
         *data = nullptr;
         if (next_ >= doc_->objects.size())
-            return FAILED(doc_->error) ? doc_->error : DXFILEERR_NOMOREOBJECTS;
+            return call.Result(FAILED(doc_->error) ? doc_->error : DXFILEERR_NOMOREOBJECTS);
         *data = new (std::nothrow) CDirectXFileData(doc_, doc_->objects[next_++].get());
-        return *data ? DXFILE_OK : DXFILEERR_BADALLOC;
+        return call.Result(*data ? DXFILE_OK : DXFILEERR_BADALLOC);
     }
     HRESULT STDMETHODCALLTYPE GetDataObjectById(REFGUID id, LPDIRECTXFILEDATA* data) override
     {
-        return Found(doc_->Resolve(std::string(), id), data);
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFileEnumObject::GetDataObjectById", id, data);
+        return call.Result(Found(doc_->Resolve(std::string(), id), data));
     }
     HRESULT STDMETHODCALLTYPE GetDataObjectByName(LPCSTR name, LPDIRECTXFILEDATA* data) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFileEnumObject::GetDataObjectByName", name, data);
         if (!name || !*name)
-            return DXFILEERR_BADVALUE;
-        return Found(doc_->Resolve(name, GUID{}), data);
+            return call.Failed(DXFILEERR_BADVALUE);
+        return call.Result(Found(doc_->Resolve(name, GUID{}), data));
     }
 
 private:
@@ -228,49 +251,54 @@ class CDirectXFile final : public CComObject<IDirectXFile> {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFile::QueryInterface", riid, out);
         if (!out)
-            return E_POINTER;
+            return call.Failed(E_POINTER);
         if (riid == IID_IUnknown || riid == IID_IDirectXFile) {
             AddRef();
             *out = static_cast<IDirectXFile*>(this);
             return S_OK;
         }
         *out = nullptr;
-        return E_NOINTERFACE;
+        return call.Failed(E_NOINTERFACE);
     }
     HRESULT STDMETHODCALLTYPE CreateEnumObject(LPVOID source, DXFILELOADOPTIONS options,
                                                LPDIRECTXFILEENUMOBJECT* enumObject) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFile::CreateEnumObject", source, options, enumObject);
         if (!enumObject)
-            return DXFILEERR_BADVALUE;
+            return call.Failed(DXFILEERR_BADVALUE);
         *enumObject = nullptr;
         if (options != DXFILELOAD_FROMMEMORY || !source)
-            return DXFILEERR_BADVALUE;
+            return call.Failed(DXFILEERR_BADVALUE);
         const auto* memory = static_cast<const DXFILELOADMEMORY*>(source);
         auto doc = std::make_shared<XDocument>();
         // The file's own template declarations serve this file only.
         XTemplateSet templates = templates_;
         HRESULT hr = ReadXFile(memory->lpMemory, memory->dSize, templates, *doc);
         if (FAILED(hr))
-            return hr; // the header or the compression is damaged: no object can be read
+            return call.Result(hr); // the header or the compression is damaged: no object can be read
         *enumObject = new (std::nothrow) CDirectXFileEnumObject(std::move(doc));
-        return *enumObject ? DXFILE_OK : DXFILEERR_BADALLOC;
+        return call.Result(*enumObject ? DXFILE_OK : DXFILEERR_BADALLOC);
     }
-    HRESULT STDMETHODCALLTYPE CreateSaveObject(LPCSTR, DXFILEFORMAT, LPDIRECTXFILESAVEOBJECT* saveObject) override
+    HRESULT STDMETHODCALLTYPE CreateSaveObject(LPCSTR fileName, DXFILEFORMAT format,
+                                               LPDIRECTXFILESAVEOBJECT* saveObject) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFile::CreateSaveObject", fileName, format, saveObject);
         if (saveObject)
             *saveObject = nullptr;
-        return DXFILEERR_NOTDONEYET;
+        return call.Unimplemented(DXFILEERR_NOTDONEYET);
     }
     HRESULT STDMETHODCALLTYPE RegisterTemplates(LPVOID data, DWORD size) override
     {
+        const DebugCall call(DebugChannel::dxfile, "IDirectXFile::RegisterTemplates", data, size);
         XTemplateSet templates = templates_;
         XDocument scratch;
         HRESULT hr = ReadXFile(data, size, templates, scratch);
         if (FAILED(hr))
-            return hr;
+            return call.Result(hr);
         if (FAILED(scratch.error))
-            return scratch.error;
+            return call.Result(scratch.error);
         templates_ = std::move(templates);
         return DXFILE_OK;
     }
@@ -283,8 +311,9 @@ private:
 
 HRESULT WINAPI DirectXFileCreate(LPDIRECTXFILE* file)
 {
+    const DebugCall call(DebugChannel::dxfile, "DirectXFileCreate", file);
     if (!file)
-        return DXFILEERR_BADVALUE;
+        return call.Failed(DXFILEERR_BADVALUE);
     *file = new (std::nothrow) CDirectXFile;
-    return *file ? DXFILE_OK : DXFILEERR_BADALLOC;
+    return call.Result(*file ? DXFILE_OK : DXFILEERR_BADALLOC);
 }

@@ -3,6 +3,7 @@
 #include "XMszip.h"
 #include "XToken.h"
 
+#include <platform/debug_channel.h>
 #include <platform/dxfile.h>
 
 #include <cstring>
@@ -39,6 +40,9 @@ public:
                 return hr;
         }
     }
+
+    // How many tokens have been read: where a damaged object stopped the parse.
+    std::size_t Position() const { return pos_; }
 
 private:
     struct CountValue {
@@ -416,6 +420,10 @@ HRESULT ReadXFile(const void* data, std::size_t size, XTemplateSet& templates, X
 
     XParser parser(tokens, templates);
     doc.error = parser.ParseFile(doc);
+    if (FAILED(doc.error))
+        platform::DebugCall(platform::DebugChannel::dxfile, "ReadXFile: damaged object", size, doc.objects.size(),
+                            parser.Position())
+            .Failed(doc.error);
     doc.Index();
     return DXFILE_OK;
 }

@@ -3,7 +3,7 @@
 // It lives apart from the window input so that a program's tests can supply their own.
 #include "key_state.h"
 #include "virtual_key.h"
-#include "window_table.h"
+#include "sdl_video.h"
 
 #include <platform/win32.h>
 

@@ -1,6 +1,8 @@
 // The kernel object of the calling thread, for the GetCurrentThread pseudo handle.
 #pragma once
 
+#include "waitable.h"
+
 #include <platform/win32_sync.h>
 
 namespace win32 {

@@ -1,3 +1,6 @@
+#include "waitable.h"
+
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 namespace {
@@ -28,9 +31,10 @@ private:
 
 BOOL SetEventState(HANDLE handle, bool state)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "SetEventState", handle, state);
     auto event = win32::LookupHandleAs<Event>(handle);
     if (!event) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_HANDLE));
         return FALSE;
     }
     event->Set(state);

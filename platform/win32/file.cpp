@@ -1,4 +1,7 @@
 #include "file_internal.h"
+#include "kernel_object.h"
+
+#include <platform/debug_channel.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,8 +17,10 @@ File::~File() { close(fd); }
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES, DWORD creationDisposition,
                    DWORD, HANDLE)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "CreateFileA", fileName, desiredAccess,
+                                   creationDisposition);
     if (desiredAccess != GENERIC_READ || creationDisposition != OPEN_EXISTING) {
-        SetLastError(ERROR_NOT_SUPPORTED);
+        SetLastError(call.Failed(ERROR_NOT_SUPPORTED));
         return INVALID_HANDLE_VALUE;
     }
     std::string path;
@@ -26,22 +31,22 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRI
     // and none of them is a file here.
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
-        SetLastError(Win32ErrorFromErrno(errno));
+        SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
         return INVALID_HANDLE_VALUE;
     }
     if (!S_ISREG(info.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(call.Failed(ERROR_ACCESS_DENIED));
         return INVALID_HANDLE_VALUE;
     }
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        SetLastError(Win32ErrorFromErrno(errno));
+        SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
         return INVALID_HANDLE_VALUE;
     }
     // The name may have been replaced in between; what is open must still be a file.
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(call.Failed(ERROR_ACCESS_DENIED));
         return INVALID_HANDLE_VALUE;
     }
     return win32::InsertHandle(std::make_shared<win32::File>(fd));
@@ -49,15 +54,17 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRI
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "ReadFile", file, buffer, bytesToRead, bytesRead,
+                                   overlapped);
     if (bytesRead)
         *bytesRead = 0;
     std::shared_ptr<win32::File> object = win32::LookupHandleAs<win32::File>(file);
     if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_HANDLE));
         return FALSE;
     }
     if (overlapped || (!buffer && bytesToRead != 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return FALSE;
     }
     DWORD done = 0;
@@ -66,7 +73,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, 
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            SetLastError(Win32ErrorFromErrno(errno));
+            SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
             return FALSE;
         }
         if (n == 0) {
@@ -82,14 +89,15 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, 
 
 DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetFileSize", file, fileSizeHigh);
     std::shared_ptr<win32::File> object = win32::LookupHandleAs<win32::File>(file);
     struct stat info;
     if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_HANDLE));
         return INVALID_FILE_SIZE;
     }
     if (fstat(object->fd, &info) != 0) {
-        SetLastError(Win32ErrorFromErrno(errno));
+        SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
         return INVALID_FILE_SIZE;
     }
     auto size = static_cast<std::uint64_t>(info.st_size);

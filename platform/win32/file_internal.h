@@ -1,6 +1,8 @@
 // What the file, mapping and path calls share inside the stand-in.
 #pragma once
 
+#include "kernel_object.h"
+
 #include <platform/win32.h>
 
 #include <string>

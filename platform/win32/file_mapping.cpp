@@ -1,4 +1,7 @@
 #include "file_internal.h"
+#include "kernel_object.h"
+
+#include <platform/debug_channel.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -41,41 +44,43 @@ ViewTable& Views()
 HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maximumSizeHigh,
                           DWORD maximumSizeLow, LPCSTR name)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "CreateFileMappingA", file, protect, maximumSizeHigh,
+                                   maximumSizeLow, name);
     std::shared_ptr<win32::File> object = win32::LookupHandleAs<win32::File>(file);
     if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_HANDLE));
         return nullptr;
     }
     if (name) {
-        SetLastError(ERROR_NOT_SUPPORTED);
+        SetLastError(call.Failed(ERROR_NOT_SUPPORTED));
         return nullptr;
     }
     if (protect != PAGE_READONLY) {
         // Files are only ever open for reading.
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(call.Failed(ERROR_ACCESS_DENIED));
         return nullptr;
     }
     struct stat info;
     if (fstat(object->fd, &info) != 0) {
-        SetLastError(Win32ErrorFromErrno(errno));
+        SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
         return nullptr;
     }
     auto fileSize = static_cast<std::uint64_t>(info.st_size);
     std::uint64_t size = (static_cast<std::uint64_t>(maximumSizeHigh) << 32) | maximumSizeLow;
     if (size == 0) {
         if (fileSize == 0) {
-            SetLastError(ERROR_FILE_INVALID);
+            SetLastError(call.Failed(ERROR_FILE_INVALID));
             return nullptr;
         }
         size = fileSize;
     } else if (size > fileSize) {
         // A read-only mapping cannot grow the file.
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        SetLastError(call.Failed(ERROR_NOT_ENOUGH_MEMORY));
         return nullptr;
     }
     int fd = fcntl(object->fd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
-        SetLastError(Win32ErrorFromErrno(errno));
+        SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
         return nullptr;
     }
     return win32::InsertHandle(std::make_shared<FileMapping>(fd, size));
@@ -84,28 +89,30 @@ HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWO
 LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD fileOffsetHigh, DWORD fileOffsetLow,
                      SIZE_T bytesToMap)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "MapViewOfFile", mapping, desiredAccess,
+                                   fileOffsetHigh, fileOffsetLow, bytesToMap);
     std::shared_ptr<FileMapping> object = win32::LookupHandleAs<FileMapping>(mapping);
     if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_HANDLE));
         return nullptr;
     }
     if (desiredAccess != FILE_MAP_READ) {
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(call.Failed(ERROR_ACCESS_DENIED));
         return nullptr;
     }
     std::uint64_t offset = (static_cast<std::uint64_t>(fileOffsetHigh) << 32) | fileOffsetLow;
     if (offset % kAllocationGranularity != 0) {
-        SetLastError(ERROR_MAPPED_ALIGNMENT);
+        SetLastError(call.Failed(ERROR_MAPPED_ALIGNMENT));
         return nullptr;
     }
     if (offset >= object->size || bytesToMap > object->size - offset) {
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(call.Failed(ERROR_ACCESS_DENIED));
         return nullptr;
     }
     std::size_t length = bytesToMap != 0 ? bytesToMap : static_cast<std::size_t>(object->size - offset);
     void* view = mmap(nullptr, length, PROT_READ, MAP_SHARED, object->fd, static_cast<off_t>(offset));
     if (view == MAP_FAILED) {
-        SetLastError(Win32ErrorFromErrno(errno));
+        SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
         return nullptr;
     }
     ViewTable& views = Views();
@@ -116,13 +123,14 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD fileOffsetHigh, 
 
 BOOL UnmapViewOfFile(LPCVOID baseAddress)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "UnmapViewOfFile", baseAddress);
     std::size_t length = 0;
     {
         ViewTable& views = Views();
         std::lock_guard guard(views.lock);
         auto it = views.lengths.find(baseAddress);
         if (it == views.lengths.end()) {
-            SetLastError(ERROR_INVALID_ADDRESS);
+            SetLastError(call.Failed(ERROR_INVALID_ADDRESS));
             return FALSE;
         }
         length = it->second;

@@ -1,5 +1,7 @@
 #include "file_internal.h"
 
+#include <platform/debug_channel.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -11,17 +13,18 @@ namespace win32 {
 
 bool PosixPathOf(LPCSTR name, std::string& path)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "PosixPathOf", name, path);
     if (!name) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return false;
     }
     std::size_t length = std::strlen(name);
     if (length == 0) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
+        SetLastError(call.Failed(ERROR_PATH_NOT_FOUND));
         return false;
     }
     if (length >= static_cast<std::size_t>(MAX_PATH)) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        SetLastError(call.Failed(ERROR_FILENAME_EXCED_RANGE));
         return false;
     }
     path.assign(name, length);
@@ -39,13 +42,15 @@ bool PosixPathOf(LPCSTR name, std::string& path)
 
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetFullPathNameA", fileName, bufferLength, buffer,
+                                   filePart);
     std::string path;
     if (!win32::PosixPathOf(fileName, path))
         return 0;
     if (path[0] != '/') {
         std::vector<char> cwd(4096);
         if (!getcwd(cwd.data(), cwd.size())) {
-            SetLastError(Win32ErrorFromErrno(errno));
+            SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
             return 0;
         }
         path = std::string(cwd.data()) + "/" + path;
@@ -73,7 +78,7 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR*
         full += "/";
 
     if (full.size() >= static_cast<std::size_t>(MAX_PATH)) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        SetLastError(call.Failed(ERROR_FILENAME_EXCED_RANGE));
         return 0;
     }
     DWORD length = static_cast<DWORD>(full.size());

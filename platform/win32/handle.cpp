@@ -1,3 +1,6 @@
+#include "kernel_object.h"
+
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <mutex>
@@ -43,13 +46,14 @@ std::shared_ptr<KernelObject> LookupHandle(HANDLE handle)
 
 BOOL CloseHandle(HANDLE handle)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "CloseHandle", handle);
     std::shared_ptr<win32::KernelObject> released;
     {
         win32::HandleTable& table = win32::Table();
         std::lock_guard guard(table.lock);
         auto it = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
         if (it == table.objects.end()) {
-            SetLastError(ERROR_INVALID_HANDLE);
+            SetLastError(call.Failed(ERROR_INVALID_HANDLE));
             return FALSE;
         }
         // The object may be destroyed here; do that outside the table's lock, since a

@@ -1,5 +1,7 @@
+#include "waitable.h"
 #include "window_events.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <cerrno>
@@ -190,8 +192,10 @@ void DropWindowMessages(DWORD threadId, HWND window)
 
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "PostThreadMessageA", threadId, message, wParam,
+                                   lParam);
     if (!win32::PostToThread(threadId, nullptr, message, wParam, lParam)) {
-        SetLastError(ERROR_INVALID_THREAD_ID);
+        SetLastError(call.Failed(ERROR_INVALID_THREAD_ID));
         return FALSE;
     }
     return TRUE;
@@ -206,9 +210,11 @@ void PostQuitMessage(int exitCode)
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT removeFlags)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "PeekMessageA", msg, window, first, last,
+                                   removeFlags);
     CurrentQueue();
     if (!ValidFilter(window)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     win32::PumpWindowEvents();
@@ -217,9 +223,10 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT removeFlag
 
 BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetMessageA", msg, window, first, last);
     MessageQueue& queue = CurrentQueue();
     if (!ValidFilter(window)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return -1;
     }
     for (;;) {
@@ -231,7 +238,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last)
         pollfd watched[2] = {{queue.wakeDescriptor, POLLIN, 0}, {win32::WindowEventDescriptor(), POLLIN, 0}};
         int count = watched[1].fd >= 0 ? 2 : 1;
         if (poll(watched, static_cast<nfds_t>(count), win32::PrepareWindowWait()) < 0 && errno != EINTR) {
-            SetLastError(Win32ErrorFromErrno(errno));
+            SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
             return -1;
         }
     }
@@ -248,8 +255,10 @@ BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "MsgWaitForMultipleObjects", count, handles, waitAll,
+                                   milliseconds, wakeMask);
     if (count > MAXIMUM_WAIT_OBJECTS - 1 || (count > 0 && handles == nullptr)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return WAIT_FAILED;
     }
     std::vector<std::shared_ptr<win32::WaitableObject>> objects;

@@ -1,3 +1,4 @@
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <climits>
@@ -63,18 +64,19 @@ LPSTR GetCommandLineA()
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetModuleFileNameA", module, fileName, size);
     if (module != nullptr && module != ProgramModule) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
+        SetLastError(call.Failed(ERROR_MOD_NOT_FOUND));
         return 0;
     }
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length < 0) {
-        SetLastError(Win32ErrorFromErrno(errno));
+        SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
         return 0;
     }
     if (fileName == nullptr || size == 0) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        SetLastError(call.Failed(ERROR_INSUFFICIENT_BUFFER));
         return 0;
     }
     // Too small a buffer gets as much as fits, terminated, and the size as the result.
@@ -82,7 +84,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
     std::memcpy(fileName, path, copied);
     fileName[copied] = '\0';
     if (copied < static_cast<DWORD>(length)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        SetLastError(call.Failed(ERROR_INSUFFICIENT_BUFFER));
         return size;
     }
     return copied;
@@ -90,26 +92,30 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
 
 HMODULE GetModuleHandleA(LPCSTR moduleName)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetModuleHandleA", moduleName);
     if (moduleName == nullptr)
         return ProgramModule;
-    SetLastError(ERROR_MOD_NOT_FOUND);
+    SetLastError(call.Failed(ERROR_MOD_NOT_FOUND));
     return nullptr;
 }
 
 HMODULE LoadLibraryA(LPCSTR)
 {
-    SetLastError(ERROR_MOD_NOT_FOUND);
+    const platform::DebugCall call(platform::DebugChannel::win32, "LoadLibraryA");
+    SetLastError(call.Failed(ERROR_MOD_NOT_FOUND));
     return nullptr;
 }
 
 FARPROC GetProcAddress(HMODULE, LPCSTR)
 {
-    SetLastError(ERROR_PROC_NOT_FOUND);
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetProcAddress");
+    SetLastError(call.Failed(ERROR_PROC_NOT_FOUND));
     return nullptr;
 }
 
 BOOL FreeLibrary(HMODULE)
 {
-    SetLastError(ERROR_INVALID_HANDLE);
+    const platform::DebugCall call(platform::DebugChannel::win32, "FreeLibrary");
+    SetLastError(call.Failed(ERROR_INVALID_HANDLE));
     return FALSE;
 }

@@ -1,3 +1,6 @@
+#include "waitable.h"
+
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <cerrno>
@@ -157,6 +160,7 @@ std::unique_ptr<FileDescriptor> OpenPresence(const std::string& name, bool& exis
 
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "CreateMutexA", initialOwner, name);
     std::shared_ptr<Mutex> mutex;
     bool existed = false;
     if (name == nullptr || *name == '\0') {
@@ -170,7 +174,7 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name)
             DWORD error = ERROR_SUCCESS;
             auto presence = OpenPresence(name, existed, error);
             if (!presence) {
-                SetLastError(error);
+                SetLastError(call.Failed(error));
                 return nullptr;
             }
             mutex = std::make_shared<Mutex>(name);
@@ -189,13 +193,14 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name)
 
 BOOL ReleaseMutex(HANDLE handle)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "ReleaseMutex", handle);
     auto mutex = win32::LookupHandleAs<Mutex>(handle);
     if (!mutex) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_HANDLE));
         return FALSE;
     }
     if (!mutex->Release()) {
-        SetLastError(ERROR_NOT_OWNER);
+        SetLastError(call.Failed(ERROR_NOT_OWNER));
         return FALSE;
     }
     return TRUE;

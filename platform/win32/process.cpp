@@ -1,5 +1,7 @@
 #include "file_internal.h"
+#include "waitable.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <cerrno>
@@ -106,9 +108,10 @@ DWORD SpawnError(int error)
 // platform's error code set.
 std::shared_ptr<Process> Spawn(const std::string& program, std::vector<std::string> arguments, const char* directory)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "Spawn", program, arguments, directory);
     struct stat info;
     if (stat(program.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(call.Failed(ERROR_ACCESS_DENIED));
         return nullptr;
     }
     std::vector<char*> argv;
@@ -127,7 +130,7 @@ std::shared_ptr<Process> Spawn(const std::string& program, std::vector<std::stri
                     : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        SetLastError(SpawnError(error));
+        SetLastError(call.Failed(SpawnError(error)));
         return nullptr;
     }
     auto process = std::make_shared<Process>(pid);
@@ -164,9 +167,10 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
 
 BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetExitCodeProcess", handle, exitCode);
     auto process = win32::LookupHandleAs<Process>(handle);
     if (!process || exitCode == nullptr) {
-        SetLastError(process ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(process ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE));
         return FALSE;
     }
     std::lock_guard guard(win32::KernelLock());

@@ -1,7 +1,10 @@
+#include "sdl_video.h"
+
 #include "server_screen_saver.h"
 #include "window_events.h"
-#include "window_table.h"
+#include "window_list.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 #include <platform/win32_sdl.h>
 
@@ -125,10 +128,11 @@ void ApplyScreenSaverFlag()
 
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "SystemParametersInfoA", action, uiParam, pvParam);
     switch (action) {
     case SPI_GETSCREENSAVEACTIVE: {
         if (pvParam == nullptr) {
-            SetLastError(ERROR_INVALID_PARAMETER);
+            SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
             return FALSE;
         }
         bool active = win32::screenSaverAllowed;
@@ -142,7 +146,7 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT)
         win32::SetServerScreenSaver(uiParam != 0);
         return TRUE;
     default:
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return FALSE;
     }
 }

@@ -1,3 +1,4 @@
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <mutex>
@@ -13,8 +14,9 @@ std::uintptr_t nextManager = 0x5C000;
 
 BOOL GetVersionExA(LPOSVERSIONINFOA info)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetVersionExA", info);
     if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        SetLastError(call.Failed(ERROR_INSUFFICIENT_BUFFER));
         return FALSE;
     }
     info->dwMajorVersion = 5;
@@ -36,23 +38,26 @@ SC_HANDLE OpenSCManagerA(LPCSTR, LPCSTR, DWORD)
 
 SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR, DWORD)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "OpenServiceA", manager);
     std::lock_guard guard(managerLock);
-    SetLastError(managers.count(manager) ? ERROR_SERVICE_DOES_NOT_EXIST : ERROR_INVALID_HANDLE);
+    SetLastError(call.Failed(managers.count(manager) ? ERROR_SERVICE_DOES_NOT_EXIST : ERROR_INVALID_HANDLE));
     return nullptr;
 }
 
 BOOL QueryServiceStatus(SC_HANDLE, LPSERVICE_STATUS)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "QueryServiceStatus");
     // No service handle is ever handed out.
-    SetLastError(ERROR_INVALID_HANDLE);
+    SetLastError(call.Failed(ERROR_INVALID_HANDLE));
     return FALSE;
 }
 
 BOOL CloseServiceHandle(SC_HANDLE handle)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "CloseServiceHandle", handle);
     std::lock_guard guard(managerLock);
     if (managers.erase(handle) == 0) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_HANDLE));
         return FALSE;
     }
     return TRUE;

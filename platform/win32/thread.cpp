@@ -1,5 +1,7 @@
 #include "current_thread.h"
+#include "waitable.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <cerrno>
@@ -7,8 +9,8 @@
 #include <deque>
 #include <mutex>
 #include <pthread.h>
-#include <thread>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -140,8 +142,10 @@ std::shared_ptr<WaitableObject> CurrentThreadObject() { return currentThread; }
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                     DWORD creationFlags, LPDWORD threadId)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "CreateThread", stackSize, start, parameter,
+                                   creationFlags, threadId);
     if (start == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return nullptr;
     }
     auto thread = std::make_shared<Thread>(start, parameter, (creationFlags & CREATE_SUSPENDED) ? 1 : 0);
@@ -156,7 +160,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUT
     pthread_attr_destroy(&attributes);
     if (error != 0) {
         delete argument;
-        SetLastError(error == EAGAIN ? ERROR_NOT_ENOUGH_MEMORY : Win32ErrorFromErrno(error));
+        SetLastError(call.Failed(error == EAGAIN ? ERROR_NOT_ENOUGH_MEMORY : Win32ErrorFromErrno(error)));
         return nullptr;
     }
     {
@@ -171,9 +175,10 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUT
 
 DWORD ResumeThread(HANDLE handle)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "ResumeThread", handle);
     auto thread = win32::LookupHandleAs<Thread>(handle);
     if (!thread) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_HANDLE));
         return static_cast<DWORD>(-1);
     }
     std::lock_guard guard(win32::KernelLock());
@@ -185,9 +190,10 @@ DWORD ResumeThread(HANDLE handle)
 
 BOOL SetThreadPriority(HANDLE handle, int priority)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "SetThreadPriority", handle, priority);
     int nice = NiceValue(priority);
     if (nice == -1000) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return FALSE;
     }
     // The launcher must exist before any thread gives up priority (see Launcher).
@@ -198,17 +204,17 @@ BOOL SetThreadPriority(HANDLE handle, int priority)
     } else if (auto thread = win32::LookupHandleAs<Thread>(handle)) {
         std::lock_guard guard(win32::KernelLock());
         if (thread->finished) {
-            SetLastError(ERROR_INVALID_HANDLE);
+            SetLastError(call.Failed(ERROR_INVALID_HANDLE));
             return FALSE;
         }
         id = thread->threadId;
     } else {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_HANDLE));
         return FALSE;
     }
     // On Linux the nice value of one thread is set through its thread id.
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(id), nice) != 0) {
-        SetLastError(Win32ErrorFromErrno(errno));
+        SetLastError(call.Failed(Win32ErrorFromErrno(errno)));
         return FALSE;
     }
     return TRUE;
@@ -216,9 +222,10 @@ BOOL SetThreadPriority(HANDLE handle, int priority)
 
 BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetExitCodeThread", handle, exitCode);
     auto thread = win32::LookupHandleAs<Thread>(handle);
     if (!thread || exitCode == nullptr) {
-        SetLastError(thread ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        SetLastError(call.Failed(thread ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE));
         return FALSE;
     }
     std::lock_guard guard(win32::KernelLock());

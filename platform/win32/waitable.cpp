@@ -1,5 +1,8 @@
+#include "waitable.h"
+
 #include "current_thread.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <algorithm>
@@ -83,8 +86,10 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "WaitForMultipleObjects", count, handles, waitAll,
+                                   milliseconds);
     if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || handles == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return WAIT_FAILED;
     }
     std::vector<std::shared_ptr<win32::WaitableObject>> objects;
@@ -97,11 +102,12 @@ namespace win32 {
 
 bool LookupWaitables(DWORD count, const HANDLE* handles, std::vector<std::shared_ptr<WaitableObject>>& objects)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "LookupWaitables", count, handles, objects);
     for (DWORD i = 0; i < count; ++i) {
         auto object = handles[i] == CurrentThreadPseudoHandle() ? CurrentThreadObject()
                                                                 : LookupHandleAs<WaitableObject>(handles[i]);
         if (!object) {
-            SetLastError(ERROR_INVALID_HANDLE);
+            SetLastError(call.Failed(ERROR_INVALID_HANDLE));
             return false;
         }
         objects.push_back(std::move(object));

@@ -1,11 +1,13 @@
 #include "native_window.h"
+#include "sdl_video.h"
+#include "sdl_window.h"
+#include "window_class.h"
 #include "window_events.h"
-#include "window_table.h"
+#include "window_list.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 #include <platform/win32_sdl.h>
-
-#include <SDL.h>
 
 #include <cctype>
 #include <vector>
@@ -66,9 +68,10 @@ std::string FoldedName(const char* name)
 
 std::shared_ptr<Window> OwnWindow(HWND handle)
 {
-    auto window = FindWindow(handle);
+    const platform::DebugCall call(platform::DebugChannel::win32, "OwnWindow", handle);
+    auto window = LookupWindow(handle);
     if (!window || window->threadId != GetCurrentThreadId()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return nullptr;
     }
     return window;
@@ -77,24 +80,24 @@ std::shared_ptr<Window> OwnWindow(HWND handle)
 // The native window a child is placed into: one of ours, or a foreign one by its id.
 unsigned long ParentNativeWindow(HWND parent)
 {
-    if (auto own = FindWindow(parent))
+    if (auto own = LookupWindow(parent))
         return own->nativeWindow;
     auto id = reinterpret_cast<std::uintptr_t>(parent);
     return NativeWindowExists(NativeDisplay(), id) ? id : 0;
 }
 
-void ShowSdlWindow(const std::shared_ptr<Window>& window)
+void ShowNow(const std::shared_ptr<Window>& window)
 {
-    SDL_ShowWindow(window->sdl);
+    SdlShow(window->sdl);
     std::lock_guard guard(WindowLock());
     window->visible = true;
     window->minimized = false;
     window->needsPaint = true;
 }
 
-void HideSdlWindow(const std::shared_ptr<Window>& window)
+void HideNow(const std::shared_ptr<Window>& window)
 {
-    SDL_HideWindow(window->sdl);
+    SdlHide(window->sdl);
     std::lock_guard guard(WindowLock());
     window->visible = false;
 }
@@ -117,7 +120,7 @@ void Unlink(const std::shared_ptr<Window>& window)
     WindowTable& table = Table();
     table.windows.erase(window->handle);
     if (window->sdl)
-        table.bySdlId.erase(SDL_GetWindowID(window->sdl));
+        table.bySdlId.erase(SdlId(window->sdl));
     table.paintContexts.erase(window->paintContext);
 }
 
@@ -154,23 +157,11 @@ void DestroyTree(const std::shared_ptr<Window>& window, bool nativeGone)
         if (nativeGone && SdlNativeDisplay()) {
             NativeErrorTrap trap(SdlNativeDisplay());
             QueueUnmapNotice(SdlNativeDisplay(), window->nativeWindow);
-            SDL_DestroyWindow(window->sdl);
+            SdlDestroy(window->sdl);
         } else {
-            SDL_DestroyWindow(window->sdl);
+            SdlDestroy(window->sdl);
         }
     }
-}
-
-Uint32 SdlFlags(DWORD style, DWORD exStyle)
-{
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (style & (WS_POPUP | WS_CHILD))
-        flags |= SDL_WINDOW_BORDERLESS;
-    if (exStyle & WS_EX_TOPMOST)
-        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    if (exStyle & WS_EX_TOOLWINDOW)
-        flags |= SDL_WINDOW_SKIP_TASKBAR;
-    return flags;
 }
 
 // The client origin that WM_MOVE reports: on the screen for a top-level window, in the
@@ -180,7 +171,7 @@ LPARAM ClientOrigin(const Window& window)
     int x = 0;
     int y = 0;
     if (IsTopLevel(window)) {
-        SDL_GetWindowPosition(window.sdl, &x, &y);
+        SdlPosition(window.sdl, &x, &y);
     } else {
         RECT own;
         RECT parent;
@@ -202,7 +193,7 @@ std::mutex& WindowLock()
     return lock;
 }
 
-std::shared_ptr<Window> FindWindow(HWND handle)
+std::shared_ptr<Window> LookupWindow(HWND handle)
 {
     std::lock_guard guard(WindowLock());
     auto& windows = Table().windows;
@@ -210,7 +201,7 @@ std::shared_ptr<Window> FindWindow(HWND handle)
     return it == windows.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Window> FindWindowBySdlId(std::uint32_t sdlWindowId)
+std::shared_ptr<Window> LookupWindowBySdlId(std::uint32_t sdlWindowId)
 {
     std::lock_guard guard(WindowLock());
     WindowTable& table = Table();
@@ -221,7 +212,7 @@ std::shared_ptr<Window> FindWindowBySdlId(std::uint32_t sdlWindowId)
     return window == table.windows.end() ? nullptr : window->second;
 }
 
-std::shared_ptr<Window> FindWindowByNative(unsigned long nativeWindow)
+std::shared_ptr<Window> LookupWindowByNative(unsigned long nativeWindow)
 {
     std::lock_guard guard(WindowLock());
     for (auto& [handle, window] : Table().windows)
@@ -290,13 +281,13 @@ bool HasForeignChildren()
 
 bool IsWindowOfThisThread(HWND handle)
 {
-    auto window = FindWindow(handle);
+    auto window = LookupWindow(handle);
     return window && window->threadId == GetCurrentThreadId();
 }
 
 LRESULT CallWindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto window = FindWindow(handle);
+    auto window = LookupWindow(handle);
     return window ? SendToWindow(window, message, wParam, lParam) : 0;
 }
 
@@ -324,40 +315,43 @@ std::optional<MSG> PaintMessage(HWND filter, UINT first, UINT last)
 
 SDL_Window* Win32SdlWindow(HWND hwnd)
 {
-    auto window = win32::FindWindow(hwnd);
+    auto window = win32::LookupWindow(hwnd);
     return window ? window->sdl : nullptr;
 }
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "CreateWindowExA", exStyle, className, windowName,
+                                   style, x, y, width, height, parent, menu, instance, parameter);
     WNDCLASSA windowClass;
     std::string canonicalClass;
     if (!win32::LookupClass(className, &windowClass, &canonicalClass)) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        SetLastError(call.Failed(ERROR_CANNOT_FIND_WND_CLASS));
         return nullptr;
     }
     const bool child = (style & WS_CHILD) != 0;
     if (child && parent == nullptr) {
-        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        SetLastError(call.Failed(ERROR_TLW_WITH_WSCHILD));
         return nullptr;
     }
     if (!win32::StartVideo()) {
-        SetLastError(ERROR_NOT_SUPPORTED);
+        SetLastError(call.Failed(ERROR_NOT_SUPPORTED));
         return nullptr;
     }
     win32::EnsureMessageQueue();
 
     const bool defaultPosition = x == CW_USEDEFAULT;
     const bool defaultSize = width == CW_USEDEFAULT;
-    int sdlX = defaultPosition ? (child ? 0 : static_cast<int>(SDL_WINDOWPOS_UNDEFINED)) : x;
-    int sdlY = defaultPosition ? (child ? 0 : static_cast<int>(SDL_WINDOWPOS_UNDEFINED)) : y;
+    // A child is made at 0, 0 and then moved into its parent at its place there.
+    const int childX = defaultPosition ? 0 : x;
+    const int childY = defaultPosition ? 0 : y;
     int w = defaultSize ? 640 : std::max(width, 1);
     int h = defaultSize ? 480 : std::max(height, 1);
-    SDL_Window* sdl = SDL_CreateWindow(windowName ? windowName : "", child ? 0 : sdlX, child ? 0 : sdlY, w, h,
-                                       win32::SdlFlags(style, exStyle));
+    SDL_Window* sdl = win32::SdlCreate(windowName ? windowName : "", child || !defaultPosition, child ? 0 : x,
+                                       child ? 0 : y, w, h, style, exStyle);
     if (sdl == nullptr) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        SetLastError(call.Failed(ERROR_NOT_ENOUGH_MEMORY));
         return nullptr;
     }
     win32::NoteSdlNativeDisplay(sdl);
@@ -373,12 +367,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window->nativeWindow = win32::NativeWindowOf(sdl);
 
     if (child) {
-        window->foreignParent = !win32::FindWindow(parent);
+        window->foreignParent = !win32::LookupWindow(parent);
         unsigned long parentNative = win32::ParentNativeWindow(parent);
         if (parentNative == 0 || window->nativeWindow == 0 ||
-            !win32::ReparentNativeWindow(win32::NativeDisplay(), window->nativeWindow, parentNative, sdlX, sdlY)) {
-            SDL_DestroyWindow(sdl);
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            !win32::ReparentNativeWindow(win32::NativeDisplay(), window->nativeWindow, parentNative, childX, childY)) {
+            win32::SdlDestroy(sdl);
+            SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
             return nullptr;
         }
     }
@@ -388,7 +382,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         window->handle = reinterpret_cast<HWND>(win32::NextValue(table));
         window->paintContext = reinterpret_cast<HDC>(win32::NextValue(table));
         table.windows[window->handle] = window;
-        table.bySdlId[SDL_GetWindowID(sdl)] = window->handle;
+        table.bySdlId[win32::SdlId(sdl)] = window->handle;
         table.paintContexts[window->paintContext] = window->handle;
     }
     HWND handle = window->handle;
@@ -425,7 +419,7 @@ BOOL DestroyWindow(HWND handle)
     return TRUE;
 }
 
-BOOL IsWindow(HWND handle) { return win32::FindWindow(handle) ? TRUE : FALSE; }
+BOOL IsWindow(HWND handle) { return win32::LookupWindow(handle) ? TRUE : FALSE; }
 
 BOOL ShowWindow(HWND handle, int command)
 {
@@ -439,13 +433,13 @@ BOOL ShowWindow(HWND handle, int command)
     }
     switch (command) {
     case SW_HIDE:
-        win32::HideSdlWindow(window);
+        win32::HideNow(window);
         win32::DeactivateIfActive(handle);
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-        win32::ShowSdlWindow(window);
-        SDL_MinimizeWindow(window->sdl);
+        win32::ShowNow(window);
+        win32::SdlMinimize(window->sdl);
         {
             std::lock_guard guard(win32::WindowLock());
             window->minimized = true;
@@ -454,12 +448,11 @@ BOOL ShowWindow(HWND handle, int command)
         break;
     default:
         if (command == SW_RESTORE)
-            SDL_RestoreWindow(window->sdl);
-        win32::ShowSdlWindow(window);
+            win32::SdlRestore(window->sdl);
+        win32::ShowNow(window);
         if (win32::IsTopLevel(*window)) {
             // Taken at once, without waiting for a window manager (there may be none).
-            SDL_RaiseWindow(window->sdl);
-            SDL_SetWindowInputFocus(window->sdl);
+            win32::SdlFocus(window->sdl);
             win32::Activate(window);
         }
         break;
@@ -474,7 +467,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         DestroyWindow(handle);
         return 0;
     case WM_PAINT:
-        if (auto window = win32::FindWindow(handle)) {
+        if (auto window = win32::LookupWindow(handle)) {
             std::lock_guard guard(win32::WindowLock());
             window->needsPaint = false;
         }
@@ -482,7 +475,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN: {
         // Alt+F4 closes a window that has a system menu.
         const bool altDown = (lParam & (LPARAM(1) << 29)) != 0;
-        auto window = win32::FindWindow(handle);
+        auto window = win32::LookupWindow(handle);
         if (window && wParam == static_cast<WPARAM>(VK_F4) && altDown && (window->style & WS_SYSMENU))
             win32::SendToWindow(window, WM_CLOSE, 0, 0);
         return 0;
@@ -494,9 +487,10 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL SetPropA(HWND handle, LPCSTR name, HANDLE data)
 {
-    auto window = win32::FindWindow(handle);
+    const platform::DebugCall call(platform::DebugChannel::win32, "SetPropA", handle, name, data);
+    auto window = win32::LookupWindow(handle);
     if (!window || name == nullptr) {
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     std::lock_guard guard(win32::WindowLock());
@@ -506,7 +500,7 @@ BOOL SetPropA(HWND handle, LPCSTR name, HANDLE data)
 
 HANDLE GetPropA(HWND handle, LPCSTR name)
 {
-    auto window = win32::FindWindow(handle);
+    auto window = win32::LookupWindow(handle);
     if (!window || name == nullptr)
         return nullptr;
     std::lock_guard guard(win32::WindowLock());
@@ -516,17 +510,18 @@ HANDLE GetPropA(HWND handle, LPCSTR name)
 
 BOOL GetClientRect(HWND handle, LPRECT rect)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetClientRect", handle, rect);
     if (rect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return FALSE;
     }
     int w = 0;
     int h = 0;
-    if (auto window = win32::FindWindow(handle)) {
-        SDL_GetWindowSize(window->sdl, &w, &h);
+    if (auto window = win32::LookupWindow(handle)) {
+        win32::SdlSize(window->sdl, &w, &h);
     } else if (!win32::StartVideo() ||
                !win32::NativeClientSize(win32::NativeDisplay(), reinterpret_cast<std::uintptr_t>(handle), &w, &h)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     *rect = RECT{0, 0, w, h};
@@ -535,11 +530,12 @@ BOOL GetClientRect(HWND handle, LPRECT rect)
 
 BOOL GetWindowRect(HWND handle, LPRECT rect)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetWindowRect", handle, rect);
     if (rect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return FALSE;
     }
-    auto window = win32::FindWindow(handle);
+    auto window = win32::LookupWindow(handle);
     if (window && win32::IsTopLevel(*window)) {
         int x = 0;
         int y = 0;
@@ -549,20 +545,19 @@ BOOL GetWindowRect(HWND handle, LPRECT rect)
         int left = 0;
         int bottom = 0;
         int right = 0;
-        SDL_GetWindowPosition(window->sdl, &x, &y);
-        SDL_GetWindowSize(window->sdl, &w, &h);
-        if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) != 0)
-            top = left = bottom = right = 0;
+        win32::SdlPosition(window->sdl, &x, &y);
+        win32::SdlSize(window->sdl, &w, &h);
+        win32::SdlBorders(window->sdl, &top, &left, &bottom, &right);
         *rect = RECT{x - left, y - top, x + w + right, y + h + bottom};
         return TRUE;
     }
     if (!win32::StartVideo()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     unsigned long native = window ? window->nativeWindow : reinterpret_cast<std::uintptr_t>(handle);
     if (!win32::NativeWindowRect(win32::NativeDisplay(), native, rect)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     return TRUE;
@@ -580,7 +575,7 @@ HWND GetActiveWindow()
 
 BOOL IsIconic(HWND handle)
 {
-    auto window = win32::FindWindow(handle);
+    auto window = win32::LookupWindow(handle);
     if (!window)
         return FALSE;
     std::lock_guard guard(win32::WindowLock());
@@ -621,11 +616,12 @@ HGDIOBJ GetStockObject(int object)
 
 BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "PostMessageA", handle, message, wParam, lParam);
     if (handle == nullptr)
         return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
-    auto window = win32::FindWindow(handle);
+    auto window = win32::LookupWindow(handle);
     if (!window || !win32::PostToThread(window->threadId, handle, message, wParam, lParam)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(call.Failed(ERROR_INVALID_WINDOW_HANDLE));
         return FALSE;
     }
     return TRUE;

@@ -1,5 +1,8 @@
-#include "window_table.h"
+#include "window_class.h"
 
+#include "window_list.h"
+
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <cctype>
@@ -60,15 +63,16 @@ bool LookupClass(LPCSTR name, WNDCLASSA* windowClass, std::string* canonicalName
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "RegisterClassA", windowClass);
     if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr || windowClass->lpszClassName == nullptr ||
         win32::IsAtom(windowClass->lpszClassName)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(ERROR_INVALID_PARAMETER));
         return 0;
     }
     std::lock_guard guard(win32::classLock);
     std::string key = win32::Folded(windowClass->lpszClassName);
     if (win32::classes.count(key)) {
-        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        SetLastError(call.Failed(ERROR_CLASS_ALREADY_EXISTS));
         return 0;
     }
     win32::RegisteredClass entry{windowClass->lpszClassName, win32::nextAtom++, *windowClass};
@@ -82,18 +86,19 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass)
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "UnregisterClassA", className);
     if (className == nullptr) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        SetLastError(call.Failed(ERROR_CLASS_DOES_NOT_EXIST));
         return FALSE;
     }
     std::lock_guard guard(win32::classLock);
     auto it = win32::FindClass(className);
     if (it == win32::classes.end()) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        SetLastError(call.Failed(ERROR_CLASS_DOES_NOT_EXIST));
         return FALSE;
     }
     if (win32::ClassHasWindows(it->first)) {
-        SetLastError(ERROR_CLASS_HAS_WINDOWS);
+        SetLastError(call.Failed(ERROR_CLASS_HAS_WINDOWS));
         return FALSE;
     }
     win32::classes.erase(it);

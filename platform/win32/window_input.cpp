@@ -1,9 +1,11 @@
 #include "key_state.h"
 #include "native_window.h"
+#include "sdl_video.h"
 #include "virtual_key.h"
 #include "window_events.h"
-#include "window_table.h"
+#include "window_list.h"
 
+#include <platform/debug_channel.h>
 #include <platform/win32.h>
 
 #include <SDL.h>
@@ -62,7 +64,7 @@ void TranslateKey(const SDL_KeyboardEvent& key)
     const bool down = key.type == SDL_KEYDOWN;
     if (down)
         NotePressed(virtualKey);
-    auto window = FindWindowBySdlId(key.windowID);
+    auto window = LookupWindowBySdlId(key.windowID);
     if (!window)
         return;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || virtualKey == VK_MENU;
@@ -99,7 +101,7 @@ void TranslateButton(const SDL_MouseButtonEvent& button)
     } else {
         return;
     }
-    if (auto window = FindWindowBySdlId(button.windowID))
+    if (auto window = LookupWindowBySdlId(button.windowID))
         Post(window, message, MouseKeyFlags(buttonsDown), Position(button.x, button.y));
 }
 
@@ -107,13 +109,13 @@ bool IsOurTopLevel(SDL_Window* sdl)
 {
     if (sdl == nullptr)
         return false;
-    auto window = FindWindowBySdlId(SDL_GetWindowID(sdl));
+    auto window = LookupWindowBySdlId(SDL_GetWindowID(sdl));
     return window && (window->style & WS_CHILD) == 0;
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& event)
 {
-    auto window = FindWindowBySdlId(event.windowID);
+    auto window = LookupWindowBySdlId(event.windowID);
     if (!window)
         return;
     const bool topLevel = (window->style & WS_CHILD) == 0;
@@ -175,7 +177,7 @@ void TranslateNativeEvent(const SDL_SysWMmsg& message)
         NoteFocusChange();
     } else if (event.type == DestroyNotify) {
         // A native parent that went away took our child window with it.
-        if (auto window = FindWindowByNative(event.xdestroywindow.window))
+        if (auto window = LookupWindowByNative(event.xdestroywindow.window))
             DestroyLostWindow(window);
     }
 }
@@ -188,7 +190,7 @@ void Translate(const SDL_Event& event)
         TranslateKey(event.key);
         break;
     case SDL_MOUSEMOTION:
-        if (auto window = FindWindowBySdlId(event.motion.windowID))
+        if (auto window = LookupWindowBySdlId(event.motion.windowID))
             Post(window, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state), Position(event.motion.x, event.motion.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -246,8 +248,9 @@ void ApplyCursorVisibility()
 
 BOOL GetCursorPos(POINT* point)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "GetCursorPos", point);
     if (point == nullptr || !win32::StartVideo()) {
-        SetLastError(point ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
+        SetLastError(call.Failed(point ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER));
         return FALSE;
     }
     int x = 0;
@@ -267,8 +270,9 @@ int ShowCursor(BOOL show)
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR name)
 {
+    const platform::DebugCall call(platform::DebugChannel::win32, "LoadCursorA", name);
     if (name != IDC_ARROW) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        SetLastError(call.Failed(ERROR_RESOURCE_NAME_NOT_FOUND));
         return nullptr;
     }
     return win32::ArrowCursor;

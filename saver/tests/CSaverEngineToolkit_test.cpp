@@ -2,9 +2,10 @@
 // what it asks of the device, the texture manager and the archive.
 #include <saver/CSaverEngine.h>
 
-#include <framework/tests/FakeDirectDraw.h>
-#include <framework/tests/MockDirectX.h>
-#include <framework/tests/TestPictures.h>
+#include <framework/Vertices.h>
+#include <testing/FakeDirectDraw.h>
+#include <testing/MockDirectX.h>
+#include <testing/TestPictures.h>
 
 #include <gtest/gtest.h>
 

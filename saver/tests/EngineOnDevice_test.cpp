@@ -2,7 +2,7 @@
 // screen, read from the X server, and the 2D transforms' corners, read back from the back buffer.
 #include <saver/CSaverEngine.h>
 
-#include <framework/tests/TestPictures.h>
+#include <testing/TestPictures.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The installed screen saver run as Windows would start it, under the test run's X server:
 // each case starts build/stage/talvera with a switch and watches the screen, its exit code
 // and what it starts.
-#include <framework/tests/TestPictures.h>
 #include <scene/tests/SceneContent.h>
+#include <testing/TestPictures.h>
 
 #include <platform/win32.h>
 

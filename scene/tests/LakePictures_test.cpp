@@ -8,7 +8,7 @@
 
 #include <assetgen/models/Models.h>
 #include <framework/D3DMath.h>
-#include <framework/tests/TestPictures.h>
+#include <testing/TestPictures.h>
 #include <wildlife/CLakePlugin.h>
 #include <wildlife/tests/DuckModelFolder.h>
 

@@ -1,7 +1,7 @@
 #include "SceneContent.h"
 
 #include <audio/tests/OggTestData.h>
-#include <framework/tests/TestPictures.h>
+#include <testing/TestPictures.h>
 
 #include <cstdlib>
 #include <fstream>

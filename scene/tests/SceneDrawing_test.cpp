@@ -5,7 +5,7 @@
 #include <scene/CYear_Quad2Quad.h>
 
 #include <framework/Vertices.h>
-#include <framework/tests/MockDirectX.h>
+#include <testing/MockDirectX.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

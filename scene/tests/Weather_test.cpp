@@ -5,7 +5,7 @@
 #include <scene/CSnow.h>
 #include <scene/CWaterRings.h>
 
-#include <framework/tests/MockDirectX.h>
+#include <testing/MockDirectX.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

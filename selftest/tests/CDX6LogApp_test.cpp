@@ -2,7 +2,7 @@
 // hooks, device steps and log texts on its main paths and failures.
 #include "RecordingLogApp.h"
 
-#include <framework/tests/MockDisplay.h>
+#include <testing/MockDisplay.h>
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <selftest/CTexManager.h>
 #include <selftest/TestTexture.h>
 
-#include <framework/tests/FakeDirectDraw.h>
+#include <testing/FakeDirectDraw.h>
 
 #include <IL/il.h>
 #include <gtest/gtest.h>

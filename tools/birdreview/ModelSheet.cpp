@@ -1,9 +1,9 @@
 #include "ModelSheet.h"
 
 #include "models/CD3DModel.h"
-#include "models/tests/FakeDevice.h"
 
 #include <framework/IDelegate.h>
+#include <testing/FakeDirectDraw.h>
 
 #include <algorithm>
 #include <cmath>
@@ -202,8 +202,8 @@ bool DrawModelSheet(const std::string& assets, const BirdPlacement& bird, Pictur
                     for (int x = 0; x < canvas.w; ++x)
                         canvas.Put(x, y, 96, 128, 150);
                 }
-                for (const FakeDevice::Draw& draw : device.draws) {
-                    const auto* vertices = reinterpret_cast<const float*>(draw.vertices.data());
+                for (const DrawCall& draw : device.draws) {
+                    const auto* vertices = reinterpret_cast<const float*>(draw.vertexBytes.data());
                     const Picture& texture = pictures[reinterpret_cast<std::uintptr_t>(draw.texture0)];
                     for (std::size_t i = 0; i + 2 < draw.indices.size(); i += 3) {
                         float p[3][3], uv[3][2];

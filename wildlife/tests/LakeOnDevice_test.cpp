@@ -3,7 +3,7 @@
 // pixel.
 #include "LakeFixture.h"
 
-#include "ddraw_fixture.h"
+#include <testing/DDrawFixture.h>
 
 #include <framework/D3DMath.h>
 

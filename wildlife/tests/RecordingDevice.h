@@ -2,7 +2,7 @@
 // texture-stage states and textures, and every draw with the state in force when it was made.
 #pragma once
 
-#include <framework/tests/MockDirectX.h>
+#include <testing/MockDirectX.h>
 
 #include <map>
 #include <utility>

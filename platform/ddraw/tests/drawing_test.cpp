@@ -1,6 +1,6 @@
 // Drawing through the device, read back through Lock: each case draws and compares pixels with
 // what the platform's device produces.
-#include "ddraw_fixture.h"
+#include <testing/DDrawFixture.h>
 
 #include <cstring>
 
@@ -213,6 +213,34 @@ TEST_F(Blending, SourceAlphaOverInverseSourceAlpha)
     DrawQuad(0, 0, kWidth, kHeight, 0x40FF0000);
     ASSERT_EQ(device->EndScene(), D3D_OK);
     ExpectNear(Read(5, 5), {191, 0, 64, 207}, 2, "blend");
+}
+
+// The back buffer is X8R8G8B8: it has no alpha, so DESTALPHA reads 1 and INVDESTALPHA 0, whatever
+// alpha a clear or an earlier draw left in its storage.
+TEST_F(Blending, ATargetWithoutAlphaReadsItsAlphaAsOne)
+{
+    DDPIXELFORMAT format{};
+    format.dwSize = sizeof format;
+    ASSERT_EQ(backBuffer->GetPixelFormat(&format), DD_OK);
+    ASSERT_FALSE(format.dwFlags & DDPF_ALPHAPIXELS);
+    struct Case {
+        DWORD source, destination;
+        Pixel expected;
+    };
+    for (const Case& c : {Case{D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA, {0, 0, 255, 255}},
+                          Case{D3DBLEND_INVDESTALPHA, D3DBLEND_DESTALPHA, {255, 0, 0, 255}}}) {
+        Clear(0x000000FF); // blue, with 0 in the alpha byte
+        ASSERT_EQ(device->BeginScene(), D3D_OK);
+        DiffuseOnly();
+        device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRENDERSTATE_SRCBLEND, c.source);
+        device->SetRenderState(D3DRENDERSTATE_DESTBLEND, c.destination);
+        DrawQuad(0, 0, kWidth, kHeight, 0xFFFF0000);
+        ASSERT_EQ(device->EndScene(), D3D_OK);
+        const Pixel p = Read(5, 5);
+        EXPECT_EQ(p.r, c.expected.r) << c.source;
+        EXPECT_EQ(p.b, c.expected.b) << c.source;
+    }
 }
 
 // A depth-only pass: ZERO/ONE leaves the colour as it is and still writes Z, so a later quad

@@ -1,6 +1,6 @@
 // Surfaces, the DirectDraw object and the device's fixed facts: defaults, enumeration orders,
 // display modes, attachments, blits and lost surfaces.
-#include "ddraw_fixture.h"
+#include <testing/DDrawFixture.h>
 
 #include <vector>
 
@@ -304,3 +304,23 @@ TEST_F(DDrawFixture, MaterialKeepsItsRecord)
 }
 
 } // namespace
+
+// With the ddraw channel on, a path that is not implemented and a call that fails each say so
+// on standard error; with it off, they say nothing.
+TEST_F(DDrawFixture, TheDebugChannelNamesUnimplementedAndFailingCalls)
+{
+    auto report = [this](const char* setting) {
+        if (setting)
+            setenv("TALVERA_DEBUG", setting, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(backBuffer->BltFast(1, 2, nullptr, nullptr, 0), DDERR_UNSUPPORTED);
+        EXPECT_EQ(backBuffer->Lock(nullptr, nullptr, 0, nullptr), DDERR_INVALIDPARAMS);
+        unsetenv("TALVERA_DEBUG");
+        return testing::internal::GetCapturedStderr();
+    };
+    EXPECT_EQ(report(nullptr), "");
+    EXPECT_EQ(report("dsound"), "");
+    EXPECT_EQ(report("ddraw"),
+              "ddraw: IDirectDrawSurface4::BltFast(0x1, 0x2, (nil), (nil), 0) -> 0x80004001: not implemented\n"
+              "ddraw: IDirectDrawSurface4::Lock((nil), (nil), 0) -> 0x80070057\n");
+}

@@ -1,4 +1,4 @@
-#include "disk_capture.h"
+#include <testing/DiskCapture.h>
 
 #include <platform/dsound.h>
 #include <platform/win32.h>

@@ -83,6 +83,11 @@ protected:
     ~IDirect3D3() = default;
 };
 
+// IDirect3DDevice3::NextViewport: which viewport it gives.
+constexpr DWORD D3DNEXT_NEXT = 0x1;
+constexpr DWORD D3DNEXT_HEAD = 0x2;
+constexpr DWORD D3DNEXT_TAIL = 0x4;
+
 // The 42 methods in interface order.
 struct IDirect3DDevice3 : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetCaps(LPD3DDEVICEDESC hardware, LPD3DDEVICEDESC emulation) = 0;

@@ -245,6 +245,9 @@ enum D3DRENDERSTATETYPE : DWORD {
     D3DRENDERSTATE_WRAP7 = 135,
 };
 
+// D3DRENDERSTATE_ROP2 takes GDI's binary raster operations; this one writes the pen as it is.
+constexpr DWORD R2_COPYPEN = 13;
+
 enum D3DTEXTURESTAGESTATETYPE : DWORD {
     D3DTSS_COLOROP = 1,
     D3DTSS_COLORARG1 = 2,

@@ -1,30 +1,8 @@
 // Kernel handles: every kernel object (event, thread, process, mutex, file, mapping, ...)
-// is reference counted and reached through a HANDLE from one process-wide table.
+// is reference counted and reached through a HANDLE from one process-wide table; the objects
+// themselves are the stand-in's own.
 #pragma once
 
 #include <platform/win32_types.h>
-
-#include <memory>
-
-namespace win32 {
-
-class KernelObject {
-public:
-    virtual ~KernelObject() = default;
-};
-
-// A new handle for the object; the table keeps one reference until CloseHandle.
-HANDLE InsertHandle(std::shared_ptr<KernelObject> object);
-
-// The object behind a handle, or null for a closed or unknown handle.
-std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
-
-template <class T>
-std::shared_ptr<T> LookupHandleAs(HANDLE handle)
-{
-    return std::dynamic_pointer_cast<T>(LookupHandle(handle));
-}
-
-} // namespace win32
 
 BOOL CloseHandle(HANDLE handle);

@@ -1,12 +1,8 @@
 // Kernel objects that can be waited on (events, threads, processes, mutexes), the waits
-// themselves, and time.
+// themselves, and time; how the objects wait is the stand-in's own.
 #pragma once
 
 #include <platform/win32_handle.h>
-
-#include <condition_variable>
-#include <mutex>
-#include <vector>
 
 using LPTHREAD_START_ROUTINE = DWORD(WINAPI*)(LPVOID parameter);
 
@@ -26,48 +22,6 @@ constexpr int THREAD_PRIORITY_NORMAL = 0;
 constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
 constexpr int THREAD_PRIORITY_HIGHEST = 2;
 constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
-
-namespace win32 {
-
-// Every wait, signal and acquisition happens under this one lock, so a wait on several
-// objects sees them all in one consistent state.
-std::mutex& KernelLock();
-
-// One thread blocked in a wait; the objects it waits on wake it when they change.
-struct Waiter {
-    std::condition_variable wake;
-};
-
-// A kernel object that can be waited on.
-class WaitableObject : public KernelObject {
-public:
-    // Both called with KernelLock held.
-    virtual bool IsSignaled() const = 0;
-    // Takes the object for the waiting thread once the wait is satisfied (an auto-reset
-    // event resets, a mutex becomes owned); nothing for the others.
-    virtual void Acquire() {}
-
-    void AddWaiter(Waiter* waiter);
-    void RemoveWaiter(Waiter* waiter);
-
-protected:
-    // Wakes every waiter; called with KernelLock held after the state changed.
-    void WakeWaiters();
-
-private:
-    std::vector<Waiter*> waiters;
-};
-
-// Waits on objects already looked up (the message queue uses this for
-// MsgWaitForMultipleObjects); returns the index of the object that satisfied the wait,
-// WAIT_TIMEOUT, or WAIT_FAILED.
-DWORD WaitForObjects(const std::vector<std::shared_ptr<WaitableObject>>& objects, bool waitAll, DWORD milliseconds);
-
-// The waitable objects behind handles, the current thread's pseudo handle included; false,
-// with ERROR_INVALID_HANDLE, when one is closed or cannot be waited on.
-bool LookupWaitables(DWORD count, const HANDLE* handles, std::vector<std::shared_ptr<WaitableObject>>& objects);
-
-} // namespace win32
 
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
 BOOL SetEvent(HANDLE event);

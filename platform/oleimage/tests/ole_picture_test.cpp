@@ -1,6 +1,6 @@
 // The OLE picture object: loading from a stream, its HIMETRIC size, failures on data it cannot
 // decode, and drawing into a real window under the test run's X server (pixels read back).
-#include <framework/tests/TestPictures.h>
+#include <testing/TestPictures.h>
 
 #include <platform/ole.h>
 #include <platform/win32.h>

@@ -1,3 +1,5 @@
+#include "../kernel_object.h"
+
 #include <platform/win32.h>
 
 #include <gtest/gtest.h>

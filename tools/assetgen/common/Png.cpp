@@ -1,8 +1,8 @@
 #include <assetgen/common/Png.h>
 
-#include <zlib.h>
+#include <assetgen/common/WriteFile.h>
 
-#include <cstdio>
+#include <zlib.h>
 
 namespace assetgen {
 namespace {
@@ -51,11 +51,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     PutChunk(file, "IDAT", packed);
     PutChunk(file, "IEND", {});
 
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && written;
+    return WriteFile(path, file);
 }
 
 } // namespace assetgen

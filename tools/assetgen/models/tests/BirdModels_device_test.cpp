@@ -2,16 +2,15 @@
 // places and sees them: each covers pixels of the picture.
 #include "BirdPlacement.h"
 
-#include "ddraw_fixture.h"
-
 #include <assetgen/models/Models.h>
 
-#include "TestPictures.h"
 #include "models/CD3DMesh.h"
 #include "models/CD3DModel.h"
 
 #include <framework/CTexManager6.h>
 #include <framework/IDelegate.h>
+#include <testing/DDrawFixture.h>
+#include <testing/TestPictures.h>
 
 #include <cmath>
 #include <filesystem>
