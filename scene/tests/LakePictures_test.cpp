@@ -192,4 +192,20 @@ TEST_F(LakePictures, TheDemoContentsGooseAndMallardShowWithTheirDimmerReflection
     }
 }
 
+TEST_F(LakePictures, ARunAfterAnotherInTheSameProcessHasOnlyItsOwnFlock)
+{
+    WriteTestBirds();
+    for (int run = 0; run < 2; ++run) {
+        SceneRunner::Plan plan;
+        plan.contentFolder = folder.string();
+        plan.months = {6.0f};
+        plan.framesPerMonth = 3;
+        SceneRunner runner(plan);
+        std::string error;
+        ASSERT_TRUE(runner.RunPlan(error)) << error;
+        // The settings' flock of four geese and four mallards, drawn on this run's device.
+        EXPECT_EQ(gLakePlugin.ducks.size(), 8u) << "run " << run;
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "SceneRunner.h"
 
+#include <wildlife/CLakePlugin.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -40,6 +42,9 @@ bool SceneRunner::RunPlan(std::string& error)
         << "    <sound value=\"" << plan.sound << "\" /><music value=\"" << plan.music << "\" />\n"
         << "  </scene>\n</talvera>\n";
 
+    // The lake plug-in is program-wide and keeps its flock: a run after another in this
+    // process starts with none, not with the earlier birds and their models of a device gone.
+    gLakePlugin.close();
     Run(GetModuleHandleA(nullptr));
     if (picturesTaken < plan.months.size()) {
         error = "the engine ended after " + std::to_string(picturesTaken) + " of " +
