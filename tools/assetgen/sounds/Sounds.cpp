@@ -1,6 +1,6 @@
 #include <assetgen/sounds/Sounds.h>
 
-#include <assetgen/models/FileJobs.h>
+#include <assetgen/common/FileJobs.h>
 #include <assetgen/sounds/BirdCalls.h>
 #include <assetgen/sounds/Levels.h>
 #include <assetgen/sounds/Music.h>

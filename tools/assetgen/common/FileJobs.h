@@ -1,6 +1,6 @@
-// Writes generated files into the output folder, each made on a thread of its own, so that the
-// generator uses every core; the bytes of a file depend only on its job, never on the order in
-// which the threads run.
+// Writes generated files into the output folder, made in parallel on every core, so that the
+// generator uses them all; the bytes of a file depend only on its job, never on the order in
+// which the jobs run.
 #pragma once
 
 #include <cstdint>
