@@ -125,29 +125,21 @@ void CAudioStreamBuffer::SilenceFirstHalf() { Silence(0, half); }
 
 void CAudioStreamBuffer::SilenceSecondHalf() { Silence(half, size - half); }
 
-void CAudioStreamBuffer::RefillFirstHalf()
+void CAudioStreamBuffer::Refill(DWORD offset, DWORD length, bool& endHere, bool endInOther)
 {
-    if (endInFirstHalf) {
+    if (endHere) {
         paused = false;
         buffer->Stop();
-    } else if (endInSecondHalf) {
-        SilenceFirstHalf();
+    } else if (endInOther) {
+        Silence(offset, length);
     } else {
-        Fill(0, half, endInFirstHalf);
+        Fill(offset, length, endHere);
     }
 }
 
-void CAudioStreamBuffer::RefillSecondHalf()
-{
-    if (endInSecondHalf) {
-        paused = false;
-        buffer->Stop();
-    } else if (endInFirstHalf) {
-        SilenceSecondHalf();
-    } else {
-        Fill(half, size - half, endInSecondHalf);
-    }
-}
+void CAudioStreamBuffer::RefillFirstHalf() { Refill(0, half, endInFirstHalf, endInSecondHalf); }
+
+void CAudioStreamBuffer::RefillSecondHalf() { Refill(half, size - half, endInSecondHalf, endInFirstHalf); }
 
 void CAudioStreamBuffer::Play(bool looping)
 {
