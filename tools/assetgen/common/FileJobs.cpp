@@ -9,18 +9,23 @@
 
 namespace assetgen {
 
+bool WriteGenerated(const std::string& outDir, const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const std::filesystem::path file = std::filesystem::path(outDir) / path;
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (!bytes.empty() && WriteFile(file.string(), bytes))
+        return true;
+    std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
+    return false;
+}
+
 bool RunFileJobs(const std::string& outDir, const std::vector<FileJob>& jobs)
 {
     std::atomic<bool> ok{true};
     RunParallel(jobs.size(), [&](std::size_t j) {
-        const std::filesystem::path path = std::filesystem::path(outDir) / jobs[j].path;
-        std::error_code error;
-        std::filesystem::create_directories(path.parent_path(), error);
-        const std::vector<std::uint8_t> bytes = jobs[j].make();
-        if (bytes.empty() || !WriteFile(path.string(), bytes)) {
-            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        if (!WriteGenerated(outDir, jobs[j].path, jobs[j].make()))
             ok = false;
-        }
     });
     return ok;
 }

@@ -15,6 +15,10 @@ struct FileJob {
     std::function<std::vector<std::uint8_t>()> make; // empty bytes: the file cannot be made
 };
 
+// Writes one generated file at path under the output folder, making its folders; false, with a
+// line on standard error, when the bytes are empty (the file could not be made) or not written.
+bool WriteGenerated(const std::string& outDir, const std::string& path, const std::vector<std::uint8_t>& bytes);
+
 // False, with a line on standard error for each, when a file cannot be made or written.
 bool RunFileJobs(const std::string& outDir, const std::vector<FileJob>& jobs);
 
