@@ -6,6 +6,25 @@
 
 #include <cstring>
 
+namespace {
+
+// Hands the bytes at offset to write between Lock and Unlock (a half never wraps, so the first
+// part is all); nothing is written when the lock fails.
+template <class Write>
+void WriteLocked(IDirectSoundBuffer* buffer, DWORD offset, DWORD length, Write write)
+{
+    void* part = nullptr;
+    DWORD bytes = 0;
+    void* wrapped = nullptr;
+    DWORD wrappedBytes = 0;
+    if (FAILED(buffer->Lock(offset, length, &part, &bytes, &wrapped, &wrappedBytes, 0)))
+        return;
+    write(static_cast<BYTE*>(part), bytes);
+    buffer->Unlock(part, bytes, wrapped, wrappedBytes);
+}
+
+} // namespace
+
 CAudioStreamBuffer* CAudioStreamBuffer::Create(IDirectSound* dsound, const BYTE* data, DWORD size)
 {
     auto* stream = new CAudioStreamBuffer(data, size);
@@ -81,73 +100,52 @@ bool CAudioStreamBuffer::IsPlaying() const
 
 void CAudioStreamBuffer::Fill(DWORD offset, DWORD length, bool& endFlag)
 {
-    void* part = nullptr;
-    DWORD bytes = 0;
-    void* wrapped = nullptr;
-    DWORD wrappedBytes = 0;
-    if (FAILED(buffer->Lock(offset, length, &part, &bytes, &wrapped, &wrappedBytes, 0)))
-        return;
-    auto* out = static_cast<BYTE*>(part);
-    DWORD written = 0;
-    // Bytes decoded since the data last started over: data that yields nothing cannot loop.
-    DWORD sinceStart = 1;
-    while (written < bytes) {
-        const DWORD got = ReadOggPcm(vorbis, out + written, bytes - written);
-        if (got > 0) {
-            written += got;
-            sinceStart += got;
-            continue;
+    WriteLocked(buffer, offset, length, [&](BYTE* out, DWORD bytes) {
+        DWORD written = 0;
+        // Bytes decoded since the data last started over: data that yields nothing cannot loop.
+        DWORD sinceStart = 1;
+        while (written < bytes) {
+            const DWORD got = ReadOggPcm(vorbis, out + written, bytes - written);
+            if (got > 0) {
+                written += got;
+                sinceStart += got;
+                continue;
+            }
+            if (loop && sinceStart > 0 && ov_time_seek(&vorbis, 0.0) == 0) {
+                sinceStart = 0;
+                continue;
+            }
+            std::memset(out + written, 0, bytes - written);
+            endFlag = true;
+            break;
         }
-        if (loop && sinceStart > 0 && ov_time_seek(&vorbis, 0.0) == 0) {
-            sinceStart = 0;
-            continue;
-        }
-        std::memset(out + written, 0, bytes - written);
-        endFlag = true;
-        break;
-    }
-    buffer->Unlock(part, bytes, wrapped, wrappedBytes);
+    });
 }
 
 void CAudioStreamBuffer::Silence(DWORD offset, DWORD length)
 {
-    void* part = nullptr;
-    DWORD bytes = 0;
-    void* wrapped = nullptr;
-    DWORD wrappedBytes = 0;
-    if (FAILED(buffer->Lock(offset, length, &part, &bytes, &wrapped, &wrappedBytes, 0)))
-        return;
-    std::memset(part, 0, bytes);
-    buffer->Unlock(part, bytes, wrapped, wrappedBytes);
+    WriteLocked(buffer, offset, length, [](BYTE* out, DWORD bytes) { std::memset(out, 0, bytes); });
 }
 
 void CAudioStreamBuffer::SilenceFirstHalf() { Silence(0, half); }
 
 void CAudioStreamBuffer::SilenceSecondHalf() { Silence(half, size - half); }
 
-void CAudioStreamBuffer::RefillFirstHalf()
+void CAudioStreamBuffer::Refill(DWORD offset, DWORD length, bool& endHere, bool endInOther)
 {
-    if (endInFirstHalf) {
+    if (endHere) {
         paused = false;
         buffer->Stop();
-    } else if (endInSecondHalf) {
-        SilenceFirstHalf();
+    } else if (endInOther) {
+        Silence(offset, length);
     } else {
-        Fill(0, half, endInFirstHalf);
+        Fill(offset, length, endHere);
     }
 }
 
-void CAudioStreamBuffer::RefillSecondHalf()
-{
-    if (endInSecondHalf) {
-        paused = false;
-        buffer->Stop();
-    } else if (endInFirstHalf) {
-        SilenceSecondHalf();
-    } else {
-        Fill(half, size - half, endInSecondHalf);
-    }
-}
+void CAudioStreamBuffer::RefillFirstHalf() { Refill(0, half, endInFirstHalf, endInSecondHalf); }
+
+void CAudioStreamBuffer::RefillSecondHalf() { Refill(half, size - half, endInSecondHalf, endInFirstHalf); }
 
 void CAudioStreamBuffer::Play(bool looping)
 {

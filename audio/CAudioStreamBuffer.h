@@ -55,6 +55,9 @@ private:
     // or fills the rest with silence and sets endFlag.
     void Fill(DWORD offset, DWORD length, bool& endFlag);
     void Silence(DWORD offset, DWORD length);
+    // The half at offset has just been played: stops when the data ended in it, is silenced
+    // when the data ended in the other half, else is decoded into.
+    void Refill(DWORD offset, DWORD length, bool& endHere, bool endInOther);
 
     bool opened = false;
     DWORD size = 0;

@@ -55,6 +55,17 @@ function(talvera_fuzz name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
+# talvera_embed(INPUT file OUTPUT file.cpp HEADER dir/Name.h SYMBOL kName)
+# Compiles a file made at build time into a program: OUTPUT holds its bytes as SYMBOL, declared
+# in HEADER (cmake/EmbedFile.cmake writes it). Add OUTPUT to the sources of a target here.
+function(talvera_embed)
+  cmake_parse_arguments(E "" "INPUT;OUTPUT;HEADER;SYMBOL" "" ${ARGN})
+  add_custom_command(OUTPUT ${E_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${E_INPUT} -DOUTPUT=${E_OUTPUT} -DHEADER=${E_HEADER} -DSYMBOL=${E_SYMBOL}
+      -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${E_INPUT} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake)
+endfunction()
+
 # talvera_stage(TARGET name [AS file-name]): copy a built program into the install folder.
 function(talvera_stage target)
   cmake_parse_arguments(S "" "AS" "" ${ARGN})

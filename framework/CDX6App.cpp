@@ -90,14 +90,8 @@ void CDX6App::Run(HINSTANCE instance)
     }
 
     FinalCleanup();
-    if (directDraw4) {
-        directDraw4->Release();
-        directDraw4 = nullptr;
-    }
-    if (directDraw) {
-        directDraw->Release();
-        directDraw = nullptr;
-    }
+    ReleaseAndClear(directDraw4);
+    ReleaseAndClear(directDraw);
     UnregisterClassA(kWindowClass, hInstance);
 }
 
@@ -162,23 +156,6 @@ HRESULT CDX6App::RestoreDevice()
     const HRESULT result = RestoreDeviceObjects();
     clockStarted = false;
     return result;
-}
-
-D3DVIEWPORT2 CDX6App::ViewportRecord(DWORD x, DWORD y, DWORD width, DWORD height)
-{
-    D3DVIEWPORT2 data{};
-    data.dwSize = sizeof(D3DVIEWPORT2);
-    data.dwX = x;
-    data.dwY = y;
-    data.dwWidth = width;
-    data.dwHeight = height;
-    data.dvClipX = -1.0f;
-    data.dvClipY = 1.0f;
-    data.dvClipWidth = 2.0f;
-    data.dvClipHeight = 2.0f;
-    data.dvMinZ = 0.0f;
-    data.dvMaxZ = 1.0f;
-    return data;
 }
 
 HRESULT CDX6App::SetRenderSurface(IDirectDrawSurface4* target, const RECT* area)

@@ -153,8 +153,6 @@ public:
 
 private:
     void RunFrameLoop();
-    // The viewport record for an area of the render target, with the full clip volume and depth.
-    static D3DVIEWPORT2 ViewportRecord(DWORD x, DWORD y, DWORD width, DWORD height);
     // Calls the real device; on a failure restores the surfaces and the device objects and
     // calls it once more.
     template <class Call>

@@ -133,10 +133,7 @@ HRESULT CDX6App::DestroyDevice()
     if (deviceReady)
         DeleteDeviceObjects();
 
-    if (viewport) {
-        viewport->Release();
-        viewport = nullptr;
-    }
+    ReleaseAndClear(viewport);
     // Releasing through the wrapper releases the real device; before the real device exists
     // there is nothing to release.
     if (device && realDevice) {
@@ -144,22 +141,10 @@ HRESULT CDX6App::DestroyDevice()
         device = nullptr;
         realDevice = nullptr;
     }
-    if (zBuffer) {
-        zBuffer->Release();
-        zBuffer = nullptr;
-    }
-    if (backBuffer) {
-        backBuffer->Release();
-        backBuffer = nullptr;
-    }
-    if (primarySurface) {
-        primarySurface->Release();
-        primarySurface = nullptr;
-    }
-    if (direct3D) {
-        direct3D->Release();
-        direct3D = nullptr;
-    }
+    ReleaseAndClear(zBuffer);
+    ReleaseAndClear(backBuffer);
+    ReleaseAndClear(primarySurface);
+    ReleaseAndClear(direct3D);
 
     // Leaving exclusive mode gives the desktop its display mode back.
     if (fullScreen) {

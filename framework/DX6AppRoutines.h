@@ -1,6 +1,7 @@
 // The routines that the screen saver's application class and the self-test's share, written
 // once for any application class with the same fields: the frame clock, the window procedure of
-// the class "DX6APP" and the choice of the Z-buffer format.
+// the class "DX6APP", the choice of the Z-buffer format, the viewport record and the releasing
+// of the objects they hold.
 #pragma once
 
 #include <platform/d3d.h>
@@ -79,4 +80,32 @@ inline HRESULT ChooseZBufferFormat(DDPIXELFORMAT* candidate, void* context)
     }
     std::memcpy(wanted, candidate, sizeof(DDPIXELFORMAT));
     return DDENUMRET_CANCEL;
+}
+
+// The viewport record for an area of the render target, with the full clip volume and depth.
+inline D3DVIEWPORT2 ViewportRecord(DWORD x, DWORD y, DWORD width, DWORD height)
+{
+    D3DVIEWPORT2 data{};
+    data.dwSize = sizeof(D3DVIEWPORT2);
+    data.dwX = x;
+    data.dwY = y;
+    data.dwWidth = width;
+    data.dwHeight = height;
+    data.dvClipX = -1.0f;
+    data.dvClipY = 1.0f;
+    data.dvClipWidth = 2.0f;
+    data.dvClipHeight = 2.0f;
+    data.dvMinZ = 0.0f;
+    data.dvMaxZ = 1.0f;
+    return data;
+}
+
+// Releases an object the application holds and forgets it; nothing when there is none.
+template <class Interface>
+void ReleaseAndClear(Interface*& object)
+{
+    if (object) {
+        object->Release();
+        object = nullptr;
+    }
 }

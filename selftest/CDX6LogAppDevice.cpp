@@ -11,15 +11,6 @@ constexpr const char* kWindowTitle = "DirectX6 Application";
 constexpr HRESULT kNoZBufferFormat = static_cast<HRESULT>(0x88760037u);
 constexpr int kWindowedPosition = 20;
 
-template <class Interface>
-void ReleaseAndClear(Interface*& object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
 } // namespace
 
 HRESULT CDX6LogApp::CreateDevice()
@@ -56,16 +47,7 @@ HRESULT CDX6LogApp::CreateDevice()
         return Fail("ERROR: while creating viewport", result);
     if ((result = device->AddViewport(viewport)) < 0)
         return Fail("ERROR: can't add viewport", result);
-    D3DVIEWPORT2 data{};
-    data.dwSize = sizeof(D3DVIEWPORT2);
-    data.dwWidth = static_cast<DWORD>(width);
-    data.dwHeight = static_cast<DWORD>(height);
-    data.dvClipX = -1.0f;
-    data.dvClipY = 1.0f;
-    data.dvClipWidth = 2.0f;
-    data.dvClipHeight = 2.0f;
-    data.dvMinZ = 0.0f;
-    data.dvMaxZ = 1.0f;
+    D3DVIEWPORT2 data = ViewportRecord(0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height));
     if ((result = viewport->SetViewport2(&data)) < 0)
         return Fail("ERROR: can't set viewport (Viewport)", result);
     if ((result = device->SetCurrentViewport(viewport)) < 0)

@@ -3,6 +3,8 @@
 
 #include <selftest/CDX6LogApp.h>
 
+#include <framework/DX6AppRoutines.h>
+
 #include <IL/il.h>
 #include <IL/ilu.h>
 
@@ -210,14 +212,8 @@ HRESULT CTexture6::FillSurface(IDirectDrawSurface4* target)
 
 void CTexture6::ReleaseSurfaces()
 {
-    if (surface) {
-        surface->Release();
-        surface = nullptr;
-    }
-    if (d3dTexture) {
-        d3dTexture->Release();
-        d3dTexture = nullptr;
-    }
+    ReleaseAndClear(surface);
+    ReleaseAndClear(d3dTexture);
 }
 
 HRESULT CTexture6::EnumTextureFormatsCallback(DDPIXELFORMAT* format, void* context)

@@ -2,19 +2,6 @@
 
 #include <cstring>
 
-DDPIXELFORMAT PixelFormat(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a)
-{
-    DDPIXELFORMAT pf{};
-    pf.dwSize = sizeof pf;
-    pf.dwFlags = DDPF_RGB | (a ? DDPF_ALPHAPIXELS : 0);
-    pf.dwRGBBitCount = bits;
-    pf.dwRBitMask = r;
-    pf.dwGBitMask = g;
-    pf.dwBBitMask = b;
-    pf.dwRGBAlphaBitMask = a;
-    return pf;
-}
-
 void ExpectNear(const Pixel& actual, const Pixel& expected, int tolerance, const char* what)
 {
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what << ": blue";
@@ -136,7 +123,7 @@ void DDrawFixture::Fill32(IDirectDrawSurface4* surface, D3DCOLOR argb)
 
 IDirectDrawSurface4* DDrawFixture::SolidTexture(int width, int height, D3DCOLOR argb)
 {
-    const DDPIXELFORMAT pf = Argb8888();
+    const DDPIXELFORMAT pf = kA8R8G8B8;
     IDirectDrawSurface4* s = MakeSurface(width, height, &pf, DDSCAPS_TEXTURE);
     Fill32(s, argb);
     return s;

@@ -5,6 +5,7 @@
 
 #include <platform/d3d.h>
 #include <platform/ddraw_test.h>
+#include <testing/PixelFormats.h>
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,5 @@ protected:
     IDirect3DViewport3* viewport = nullptr;
     std::vector<IUnknown*> owned;
 };
-
-DDPIXELFORMAT PixelFormat(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a);
-inline DDPIXELFORMAT Argb8888() { return PixelFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000); }
 
 void ExpectNear(const Pixel& actual, const Pixel& expected, int tolerance, const char* what);

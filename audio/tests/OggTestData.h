@@ -1,4 +1,4 @@
-// Ogg Vorbis data made in the test with libvorbisenc, and the same data decoded with vorbisfile.
+// Ogg Vorbis data made in the test with the content generator's encoder, and the same data decoded with vorbisfile.
 #pragma once
 
 #include <platform/win32_types.h>

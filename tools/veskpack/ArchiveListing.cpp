@@ -24,6 +24,15 @@ std::string Hex(HRESULT hr)
     return text;
 }
 
+// False, with a line on errors, when the listed file does not open.
+bool OpenListed(VeskVFS::KVeskVFS& archive, const std::string& path, KVeskFile& file, std::ostream& errors)
+{
+    const HRESULT hr = archive.OpenFile(path.c_str(), file);
+    if (hr < 0)
+        errors << path << ": does not open (" << Hex(hr) << ")\n";
+    return hr >= 0;
+}
+
 // Whether a name can be a file or folder name under the target folder and nowhere else.
 bool SafeName(const std::string& name)
 {
@@ -68,9 +77,7 @@ bool PrintListing(VeskVFS::KVeskVFS& archive, std::ostream& out, std::ostream& e
             continue;
         }
         KVeskFile file;
-        HRESULT hr = archive.OpenFile(listed.path.c_str(), file);
-        if (hr < 0) {
-            errors << listed.path << ": does not open (" << Hex(hr) << ")\n";
+        if (!OpenListed(archive, listed.path, file, errors)) {
             good = false;
             continue;
         }
@@ -113,9 +120,7 @@ bool ExtractArchive(VeskVFS::KVeskVFS& archive, const std::filesystem::path& tar
             continue;
         }
         KVeskFile file;
-        HRESULT hr = archive.OpenFile(listed.path.c_str(), file);
-        if (hr < 0) {
-            errors << listed.path << ": does not open (" << Hex(hr) << ")\n";
+        if (!OpenListed(archive, listed.path, file, errors)) {
             good = false;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "ArchiveWriter.h"
 
 #include "LzmaMember.h"
+#include "Split.h"
 
 #include <archive/KAchiverDecoder.h>
 #include <archive/KCryptoDecoder.h>
@@ -34,19 +35,6 @@ struct ArchiveWriter::Node {
 };
 
 namespace {
-
-std::vector<std::string> Components(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    for (;;) {
-        std::size_t end = path.find('/', begin);
-        parts.push_back(path.substr(begin, end - begin));
-        if (end == std::string::npos)
-            return parts;
-        begin = end + 1;
-    }
-}
 
 bool CheckName(const std::string& name, const std::string& path, std::string& error)
 {
@@ -103,7 +91,7 @@ ArchiveWriter::Node* ArchiveWriter::Folder(const std::string& path, const std::s
     Node* folder = root.get();
     if (path.empty())
         return folder;
-    for (const std::string& name : Components(path)) {
+    for (const std::string& name : Split(path, '/')) {
         if (!CheckName(name, shownPath, error))
             return nullptr;
         Node* child = folder->Child(name);

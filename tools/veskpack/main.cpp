@@ -2,6 +2,7 @@
 #include "ArchiveListing.h"
 #include "ArchiveWriter.h"
 #include "PackFolder.h"
+#include "Split.h"
 
 #include <cstring>
 #include <iostream>
@@ -19,19 +20,6 @@ int Usage(const std::string& problem)
 {
     std::cerr << "veskpack: " << problem << "\n" << kUsage;
     return 2;
-}
-
-std::vector<std::string> SplitList(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::size_t begin = 0;
-    for (;;) {
-        std::size_t end = text.find(',', begin);
-        items.push_back(text.substr(begin, end - begin));
-        if (end == std::string::npos)
-            return items;
-        begin = end + 1;
-    }
 }
 
 int Pack(int argc, char** argv)
@@ -55,7 +43,7 @@ int Pack(int argc, char** argv)
             else
                 return Usage("unknown filter " + value);
         } else if (option == "--ext") {
-            extensions = SplitList(value);
+            extensions = Split(value, ',');
         } else {
             return Usage("unknown option " + option);
         }

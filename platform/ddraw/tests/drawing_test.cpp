@@ -71,7 +71,7 @@ TEST_P(StageOperation, ProducesThePlatformsColour)
     const StageCase& c = GetParam();
     IDirectDrawSurface4* texture;
     if (c.opaqueTexture) {
-        const DDPIXELFORMAT x8 = PixelFormat(32, 0xFF0000, 0xFF00, 0xFF, 0);
+        const DDPIXELFORMAT x8 = kX8R8G8B8;
         texture = MakeSurface(4, 4, &x8, DDSCAPS_TEXTURE);
         Fill32(texture, kTexel);
     } else {
@@ -299,7 +299,7 @@ TEST_F(DDrawFixture, PretransformedQuadCoversExactlyItsPixels)
 
 TEST_F(DDrawFixture, TexelsLandOnPixelsOneToOne)
 {
-    const DDPIXELFORMAT pf = Argb8888();
+    const DDPIXELFORMAT pf = kA8R8G8B8;
     IDirectDrawSurface4* texture = MakeSurface(4, 4, &pf, DDSCAPS_TEXTURE);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
@@ -456,7 +456,7 @@ TEST_F(DDrawFixture, DrawingOutsideASceneFails)
 
 TEST_F(DDrawFixture, RenderToTextureKeepsAlphaAndCanBeSampled)
 {
-    const DDPIXELFORMAT pf = Argb8888();
+    const DDPIXELFORMAT pf = kA8R8G8B8;
     IDirectDrawSurface4* target = MakeSurface(32, 32, &pf, DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
     DDPIXELFORMAT z16{};
     z16.dwSize = sizeof z16;
@@ -493,7 +493,7 @@ TEST_F(DDrawFixture, RenderToTextureKeepsAlphaAndCanBeSampled)
 
 TEST_F(DDrawFixture, MipLevelsAreSampledByFootprint)
 {
-    const DDPIXELFORMAT pf = Argb8888();
+    const DDPIXELFORMAT pf = kA8R8G8B8;
     IDirectDrawSurface4* top = MakeSurface(8, 8, &pf, DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX, 3);
     const D3DCOLOR colours[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
     IDirectDrawSurface4* level = top;
@@ -530,7 +530,7 @@ TEST_F(DDrawFixture, MipLevelsAreSampledByFootprint)
 
 TEST_F(DDrawFixture, SixteenBitTextureDrawsItsColours)
 {
-    const DDPIXELFORMAT r5g6b5 = PixelFormat(16, 0xF800, 0x07E0, 0x001F, 0);
+    const DDPIXELFORMAT r5g6b5 = kR5G6B5;
     IDirectDrawSurface4* texture = MakeSurface(4, 4, &r5g6b5, DDSCAPS_TEXTURE);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
@@ -560,7 +560,7 @@ TEST_F(DDrawFixture, SixteenBitTextureDrawsItsColours)
 
 TEST_F(DDrawFixture, SixteenBitRenderTargetReadsBackInItsFormat)
 {
-    const DDPIXELFORMAT r5g6b5 = PixelFormat(16, 0xF800, 0x07E0, 0x001F, 0);
+    const DDPIXELFORMAT r5g6b5 = kR5G6B5;
     IDirectDrawSurface4* target = MakeSurface(8, 8, &r5g6b5, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
     ASSERT_EQ(device->SetRenderTarget(target, 0), D3D_OK);
     D3DVIEWPORT2 small{sizeof(D3DVIEWPORT2), 0, 0, 8, 8, -1, 1, 2, 2, 0, 1};
@@ -605,7 +605,7 @@ TEST_F(DDrawFixture, Dxt1TextureIsDecoded)
 
 TEST_F(DDrawFixture, OneTextureOnTwoStagesKeepsEachStagesAddressing)
 {
-    const DDPIXELFORMAT pf = Argb8888();
+    const DDPIXELFORMAT pf = kA8R8G8B8;
     IDirectDrawSurface4* texture = MakeSurface(2, 1, &pf, DDSCAPS_TEXTURE);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;

@@ -156,7 +156,7 @@ TEST_F(DDrawFixture, WindowedPrimaryIsX8R8G8B8AndFlippingNeedsExclusiveMode)
 
 TEST_F(DDrawFixture, StretchedBltScalesPixelByPixel)
 {
-    const DDPIXELFORMAT pf = Argb8888();
+    const DDPIXELFORMAT pf = kA8R8G8B8;
     IDirectDrawSurface4* source = MakeSurface(2, 2, &pf, DDSCAPS_OFFSCREENPLAIN);
     IDirectDrawSurface4* dest = MakeSurface(4, 4, &pf, DDSCAPS_OFFSCREENPLAIN);
     DDSURFACEDESC2 desc{};
@@ -184,7 +184,7 @@ TEST_F(DDrawFixture, StretchedBltScalesPixelByPixel)
 
 TEST_F(DDrawFixture, LockReportsPitchAndRefusesASecondLock)
 {
-    const DDPIXELFORMAT r5g6b5 = PixelFormat(16, 0xF800, 0x07E0, 0x001F, 0);
+    const DDPIXELFORMAT r5g6b5 = kR5G6B5;
     IDirectDrawSurface4* s = MakeSurface(5, 3, &r5g6b5, DDSCAPS_TEXTURE);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
@@ -206,10 +206,10 @@ TEST_F(DDrawFixture, SurfaceCreationChecksItsDescription)
     desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
     desc.dwWidth = desc.dwHeight = 8;
     desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
-    desc.ddpfPixelFormat = PixelFormat(24, 0xFF0000, 0xFF00, 0xFF, 0);
+    desc.ddpfPixelFormat = kR8G8B8;
     IDirectDrawSurface4* s = nullptr;
     EXPECT_EQ(directDraw4->CreateSurface(&desc, &s, nullptr), DDERR_INVALIDPIXELFORMAT);
-    desc.ddpfPixelFormat = Argb8888();
+    desc.ddpfPixelFormat = kA8R8G8B8;
     desc.dwSize = 108;
     EXPECT_EQ(directDraw4->CreateSurface(&desc, &s, nullptr), DDERR_INVALIDPARAMS);
     desc.dwSize = sizeof desc;
@@ -227,7 +227,7 @@ TEST_F(DDrawFixture, SurfaceCreationChecksItsDescription)
 
 TEST_F(DDrawFixture, PlainSurfacesHaveNoTextureInterface)
 {
-    const DDPIXELFORMAT pf = Argb8888();
+    const DDPIXELFORMAT pf = kA8R8G8B8;
     IDirectDrawSurface4* plain = MakeSurface(4, 4, &pf, DDSCAPS_OFFSCREENPLAIN);
     void* texture = nullptr;
     EXPECT_EQ(plain->QueryInterface(IID_IDirect3DTexture2, &texture), E_NOINTERFACE);

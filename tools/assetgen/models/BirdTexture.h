@@ -31,7 +31,4 @@ float LightOf(Vec3 normal);
 // The atlas pixels (RGBA, rows from the top) of the regions' plumage.
 std::vector<std::uint8_t> PaintAtlas(const std::vector<Plumage>& regions, std::uint64_t seed);
 
-// A DDS file of a square RGBA picture: A8R8G8B8 with every mip level down to 1 x 1.
-std::vector<std::uint8_t> DdsWithMips(const std::vector<std::uint8_t>& rgba, int size);
-
 } // namespace assetgen

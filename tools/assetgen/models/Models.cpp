@@ -1,7 +1,8 @@
 #include <assetgen/models/Models.h>
 
+#include <assetgen/common/Dds.h>
+#include <assetgen/common/FileJobs.h>
 #include <assetgen/common/Rng.h>
-#include <assetgen/models/FileJobs.h>
 #include <assetgen/models/Martin.h>
 #include <assetgen/models/Waterfowl.h>
 #include <assetgen/models/XFileWriter.h>
@@ -95,9 +96,9 @@ bool WriteModels(const std::string& outDir)
         {"mallard/mallard_fly.X",
          [&] { return Bytes(WriteXText(FlyModel(mallard, kMallardFlyScale, kPi, -0.02f / kMallardFlyScale, 0))); }},
         {"swift.x", [] { return Bytes(WriteXText(MartinModel(kMartinScale, "martin.dds"))); }},
-        {"mallard/mallard.dds", [&] { return DdsWithMips(PaintAtlas(mallard.plumage, kContentSeed ^ 0x3A11A4Dull), kAtlasSize); }},
-        {"goose/goose.dds", [&] { return DdsWithMips(PaintAtlas(goose.plumage, kContentSeed ^ 0x6005Eull), kAtlasSize); }},
-        {"martin.dds", [] { return DdsWithMips(PaintAtlas(MartinPlumage(), kContentSeed ^ 0x3A271Eull), kAtlasSize); }},
+        {"mallard/mallard.dds", [&] { return EncodeDdsWithMips(kAtlasSize, PaintAtlas(mallard.plumage, kContentSeed ^ 0x3A11A4Dull)); }},
+        {"goose/goose.dds", [&] { return EncodeDdsWithMips(kAtlasSize, PaintAtlas(goose.plumage, kContentSeed ^ 0x6005Eull)); }},
+        {"martin.dds", [] { return EncodeDdsWithMips(kAtlasSize, PaintAtlas(MartinPlumage(), kContentSeed ^ 0x3A271Eull)); }},
     };
     return RunFileJobs(outDir, jobs);
 }

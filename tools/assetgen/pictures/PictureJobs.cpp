@@ -5,9 +5,9 @@
 #include "Foliage.h"
 #include "LakeView.h"
 
+#include <assetgen/common/RunParallel.h>
+
 #include <atomic>
-#include <mutex>
-#include <thread>
 
 namespace assetgen {
 namespace {
@@ -77,6 +77,7 @@ std::shared_ptr<LakeScene> Scene(int index)
 
 std::vector<PictureJob> AllPictureJobs()
 {
+    // The heavy jobs come first in the list, so the light ones fill the cores at the end.
     std::vector<PictureJob> jobs;
     for (int s = 1; s <= 3; ++s) {
         const std::shared_ptr<LakeScene> scene = Scene(s);
@@ -113,22 +114,13 @@ std::vector<Picture> RunPictureJobs(const std::vector<PictureJob>& jobs, const s
                                     bool& allSunk)
 {
     std::vector<std::vector<Picture>> results(jobs.size());
-    std::atomic<std::size_t> next{0};
     std::atomic<bool> ok{true};
-    // The heavy jobs come first in the list, so the light ones fill the cores at the end.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < cores; ++i)
-        workers.emplace_back([&] {
-            for (std::size_t j = next++; j < jobs.size(); j = next++) {
-                results[j] = jobs[j]();
-                for (const Picture& picture : results[j])
-                    if (!sink(picture))
-                        ok = false;
-            }
-        });
-    for (std::thread& worker : workers)
-        worker.join();
+    RunParallel(jobs.size(), [&](std::size_t j) {
+        results[j] = jobs[j]();
+        for (const Picture& picture : results[j])
+            if (!sink(picture))
+                ok = false;
+    });
     allSunk = ok;
     std::vector<Picture> pictures;
     for (auto& list : results)

@@ -5,7 +5,7 @@
 #include "PictureJobs.h"
 
 #include <assetgen/common/Dds.h>
-#include <assetgen/common/WriteFile.h>
+#include <assetgen/common/FileJobs.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,22 +20,14 @@ constexpr int kJpegQuality = 90;
 
 bool WritePictures(const std::string& outDir)
 {
-    for (const char* folder : {"", "01", "02", "03"}) {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(outDir) / folder, error);
-    }
     bool allWritten = false;
     RunPictureJobs(
         AllPictureJobs(),
         [&](const Picture& picture) {
-            const std::filesystem::path path = std::filesystem::path(outDir) / picture.path;
-            const std::vector<std::uint8_t> bytes = picture.format == Picture::kJpeg
-                                                        ? EncodeJpeg(picture.width, picture.height, picture.rgba, kJpegQuality)
-                                                        : EncodeDds(picture.width, picture.height, picture.rgba);
-            if (!bytes.empty() && WriteFile(path.string(), bytes))
-                return true;
-            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-            return false;
+            return WriteGenerated(outDir, picture.path,
+                                  picture.format == Picture::kJpeg
+                                      ? EncodeJpeg(picture.width, picture.height, picture.rgba, kJpegQuality)
+                                      : EncodeDds(picture.width, picture.height, picture.rgba));
         },
         allWritten);
     return allWritten;

@@ -1,10 +1,10 @@
 #include <assetgen/sounds/Sounds.h>
 
-#include <assetgen/models/FileJobs.h>
+#include <assetgen/common/FileJobs.h>
+#include <assetgen/common/VorbisEncoder.h>
 #include <assetgen/sounds/BirdCalls.h>
 #include <assetgen/sounds/Levels.h>
 #include <assetgen/sounds/Music.h>
-#include <assetgen/sounds/OggWriter.h>
 #include <assetgen/sounds/SeasonLoops.h>
 
 #include <functional>
@@ -67,7 +67,10 @@ bool WriteSounds(const std::string& outDir)
     std::vector<FileJob> jobs;
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         const Sound& sound = sounds[i];
-        jobs.push_back({sound.path, [&sound, i] { return EncodeOgg(sound.make(), sound.quality, 0x7A1E + static_cast<int>(i)); }});
+        jobs.push_back({sound.path, [&sound, i] {
+                            const Stereo out = sound.make();
+                            return EncodeVorbis({out.left, out.right}, kRate, sound.quality, 0x7A1E + static_cast<int>(i));
+                        }});
     }
     return RunFileJobs(outDir, jobs);
 }

@@ -1,6 +1,8 @@
-#include <assetgen/sounds/OggWriter.h>
+#include <assetgen/common/VorbisEncoder.h>
 
 #include <vorbis/vorbisenc.h>
+
+#include <algorithm>
 
 namespace assetgen {
 namespace {
@@ -13,12 +15,15 @@ void Append(std::vector<std::uint8_t>& out, const ogg_page& page)
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeOgg(const Stereo& sound, float quality, int serial)
+std::vector<std::uint8_t> EncodeVorbis(const std::vector<std::span<const float>>& channels, long rate, float quality,
+                                       int serial)
 {
     std::vector<std::uint8_t> out;
+    if (channels.empty())
+        return out;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 2, kRate, quality) != 0) {
+    if (vorbis_encode_init_vbr(&info, static_cast<long>(channels.size()), rate, quality) != 0) {
         vorbis_info_clear(&info);
         return out;
     }
@@ -41,16 +46,17 @@ std::vector<std::uint8_t> EncodeOgg(const Stereo& sound, float quality, int seri
         Append(out, page);
 
     constexpr std::size_t kChunk = 4096;
+    const std::size_t frames = channels[0].size();
     std::size_t at = 0;
     bool ended = false;
     while (!ended) {
-        const std::size_t count = std::min(kChunk, sound.Frames() - at);
+        const std::size_t count = std::min(kChunk, frames - at);
         if (count == 0) {
             vorbis_analysis_wrote(&dsp, 0);
         } else {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            std::copy(sound.left.begin() + at, sound.left.begin() + at + count, buffer[0]);
-            std::copy(sound.right.begin() + at, sound.right.begin() + at + count, buffer[1]);
+            for (std::size_t c = 0; c < channels.size(); ++c)
+                std::copy_n(channels[c].begin() + at, count, buffer[c]);
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
             at += count;
         }
