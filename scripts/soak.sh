@@ -67,10 +67,11 @@ for scene in 1 2 3; do
           s/<index value="[0-9]+"/<index value="'"$scene"'"/' build/stage/settings.xml >"$work/settings.xml"
   "$work/talvera" /s 2>"$work/stderr.txt" &
   pid=$!
+  end=$((SECONDS + per_scene))
   echo "scene $scene: one sample a year (peak RSS kB, open files, threads), the first year not counted"
   sleep $((2 * year)) # the start and the first year
   samples=()
-  for ((left = per_scene - 2 * year; left >= year; left -= year)); do
+  while ((SECONDS + year <= end)); do
     sample=$(peak_over_a_year "$pid")
     [ -n "$sample" ] || break
     samples+=("$sample")
