@@ -84,9 +84,10 @@ same_document() {
     [ "$(canonical "$1")" = "$(canonical "$2")" ]
 }
 
-# Runs one case; prints "ok ..." or "FAIL ..." with the saver's messages.
+# Runs one case on X display 200 + its number (or the next free one); prints "ok ..." or
+# "FAIL ..." with the saver's messages.
 run_case() {
-  local name=$1 index=$2 what=$3 dir=$work/$1 status=0 i
+  local number=$1 name=$2 index=$3 what=$4 dir=$work/$2 status=0
   mkdir -p "$dir/registry" "$dir/runtime"
   cp "$stage/talvera" "$dir/"
   settings "$index" >"$dir/settings.xml"
@@ -106,7 +107,7 @@ run_case() {
   [ -e "$dir/settings.xml" ] && cp "$dir/settings.xml" "$dir/settings.before"
   # The saver gets two seconds, then a key every half second; what has not ended 15 s later hangs.
   TALVERA_REGISTRY_DIR=$dir/registry XDG_RUNTIME_DIR=$dir/runtime \
-    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 800x600x24" bash -c '
+    xvfb-run -a -n $((200 + number)) -s "-screen 0 800x600x24" bash -c '
       "$1/talvera" /s 2>"$1/stderr.txt" & pid=$!
       sleep 2
       for ((i = 0; i < 30; i++)); do
@@ -137,8 +138,8 @@ export -f run_case settings damage_xml cut_half flip_middle canonical same_docum
 
 start=$SECONDS
 results=$work/results
-tr '\t' '\n' <"$cases" | tr '\n' '\0' |
-  xargs -0 -n3 -P"$(nproc)" bash -c 'run_case "$@"' _ >"$results"
+nl -w1 -s$'\t' "$cases" | tr '\t\n' '\0\0' |
+  xargs -0 -n4 -P"$(nproc)" bash -c 'run_case "$@"' _ >"$results"
 grep -v '^ok ' "$results" || true
 total=$(wc -l <"$results")
 failed=$(grep -vc '^ok ' "$results" || true)
