@@ -46,7 +46,7 @@ settings() {
           s/<index value="[0-9]+"/<index value="'"$1"'"/' "$stage/settings.xml"
 }
 
-# Writes file's first half over it, or flips one bit of its middle byte.
+# Cuts a file to its first half, or flips one bit of its middle byte.
 cut_half() { truncate -s $(($(stat -c %s "$1") / 2)) "$1"; }
 flip_middle() {
   local offset=$(($(stat -c %s "$1") / 2)) byte
@@ -54,7 +54,7 @@ flip_middle() {
   printf "\\$(printf %03o $((byte ^ 0x10)))" | dd of="$1" bs=1 seek="$offset" conv=notrunc status=none
 }
 
-# Damages the file of a settings or events case in the way its name says.
+# Damages the settings or events file of a case in the way its name says.
 damage_xml() {
   case $2 in
     cut) cut_half "$1" ;;
@@ -63,16 +63,17 @@ damage_xml() {
     missing) rm "$1" ;;
     garbage) head -c 4096 "$stage/resources" >"$1" ;;
     birds) sed -Ei 's/<(geese|martins) value="[0-9]+"/<\1 value="2147483647"/; s/<ducks value="[0-9]+"/<ducks value="-5"/' "$1" ;;
-    values) sed -Ei 's/<(winter|summer) value="[0-9]+"/<\1 value="-1"/; s/<spring value="[0-9]+"/<spring value="2147483647"/;
-                     s/<index value="[0-9]+"/<index value="7"/; s/<videomode value="[0-9]+"/<videomode value="99999"/;
-                     s/<mode id="16" width="[0-9]+" height="[0-9]+" colordepth="[0-9]+"/<mode id="16" width="0" height="-1" colordepth="7"/' "$1" ;;
     textures) sed -Ei 's/tex(1|2)?="[^"]*"/tex\1="nosuch"/g' "$1" ;;
+    values)
+      if [[ $1 == */events.xml ]]; then
+        sed -Ei 's/start="[^"]*"/start="nan"/g; s/end="[^"]*"/end="-1e39"/g; s/layer="[^"]*"/layer="99999"/g;
+                 s/(width|height)="[^"]*"/\1="1e30"/g' "$1"
+      else
+        sed -Ei 's/<(winter|summer) value="[0-9]+"/<\1 value="-1"/; s/<spring value="[0-9]+"/<spring value="2147483647"/;
+                 s/<index value="[0-9]+"/<index value="7"/; s/<videomode value="[0-9]+"/<videomode value="99999"/;
+                 s/<mode id="16" width="[0-9]+" height="[0-9]+" colordepth="[0-9]+"/<mode id="16" width="0" height="-1" colordepth="7"/' "$1"
+      fi ;;
   esac
-  # The numbers of the timetable out of every range.
-  if [ "$2" = values ] && [[ $1 == */events.xml ]]; then
-    sed -Ei 's/start="[^"]*"/start="nan"/g; s/end="[^"]*"/end="-1e39"/g; s/layer="[^"]*"/layer="99999"/g;
-             s/(width|height)="[^"]*"/\1="1e30"/g' "$1"
-  fi
 }
 
 # The same document as far as the saver's write-back goes: byte for byte, or both well formed
