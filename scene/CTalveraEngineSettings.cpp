@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,11 @@ namespace {
 
 // A season of no length would stop the clock; the settings program's shortest is 30 s.
 constexpr int kShortestSeason = 30;
+
+// The settings program offers up to 10 birds of each kind. Every bird of the lake loads models
+// of its own, so a damaged count in the millions would keep the saver starting for ever; a
+// count beyond twice the offer is held there.
+constexpr std::int32_t kMostBirds = 20;
 
 // The scene numbers of the file and the engine's own differ for 1 and 2.
 int EngineScene(int fileScene) { return fileScene == 1 ? 2 : fileScene == 2 ? 1 : fileScene; }
@@ -114,6 +120,8 @@ void CTalveraEngine::ReadSettings()
     ReadValue(scene, "ducks", duckCount);
     ReadValue(scene, "geese", gooseCount);
     ReadValue(scene, "martins", martinCount);
+    for (std::int32_t* count : {&duckCount, &gooseCount, &martinCount})
+        *count = std::min(*count, kMostBirds);
     ReadValue(scene, "music", musicEnabled);
     ReadValue(scene, "sound", soundEnabled);
     ReadValue(scene, "winter", seasonLength[0]);

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libdevil-dev libvorbis-dev libogg-dev libtinyxml-dev
   liblzma-dev zlib1g-dev libgl-dev libgl1-mesa-dri libx11-dev libxext-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool xz-utils imagemagick x11-apps
+  xvfb xauth xdotool xz-utils imagemagick x11-apps libxml2-utils
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-urw-base35 fonts-liberation libsdl2-image-dev
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and end-to-end tests under one
-# Xvfb server, then the fuzz targets (clang build) for a short time each.
+# Xvfb server, the installed saver on bad input, then the fuzz targets (clang build) for a short
+# time each, and a two-minute soak of the saver built with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,8 +17,10 @@ export TALVERA_MESSAGE_BOX=stderr
 export XDG_RUNTIME_DIR=$(mktemp -d)
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build --output-on-failure -j"$jobs"
+scripts/badinput.sh
 
 cmake -S . -B build/fuzz -DTALVERA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz -j"$jobs" --target fuzzers
 ctest --test-dir build/fuzz --output-on-failure -j"$jobs" --no-tests=ignore
+xvfb-run -a -s "-screen 0 1280x1024x24" scripts/soak.sh

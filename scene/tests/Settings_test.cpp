@@ -1,6 +1,6 @@
 // The scene engine reading "settings.xml" and writing it back: the rotation of the scene and the
-// renumbering of the scenes, the display mode, the values read as sscanf reads them, and the
-// file left whole when it is missing, damaged or cannot be replaced.
+// renumbering of the scenes, the display mode, the values read as sscanf reads them, the bird
+// counts held in bounds, and the file left whole when it is missing, damaged or cannot be replaced.
 #include "SceneContent.h"
 
 #include <scene/CTalveraEngine.h>
@@ -176,6 +176,15 @@ TEST_F(Settings, EveryValueReachesItsField)
     EXPECT_EQ(engine.martinCount, 7);
     EXPECT_EQ(engine.soundEnabled, 1);
     EXPECT_EQ(engine.musicEnabled, 0);
+}
+
+TEST_F(Settings, BirdCountsPastTwiceTheOfferAreHeldAtTwenty)
+{
+    WriteScene("    <geese value=\"2147483647\" /><ducks value=\"21\" /><martins value=\"1000000\" />\n");
+    engine.ReadSettings();
+    EXPECT_EQ(engine.gooseCount, 20);
+    EXPECT_EQ(engine.duckCount, 20);
+    EXPECT_EQ(engine.martinCount, 20);
 }
 
 TEST_F(Settings, SeasonsOfNoLengthLastThirtySeconds)
