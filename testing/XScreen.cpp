@@ -144,3 +144,22 @@ XScreen::Window XScreen::Find(Window window, const char* title)
     }
     return found;
 }
+
+HostWindow::HostWindow(XScreen& screen, const ScreenArea& area) : screen(screen)
+{
+    if (!screen.display)
+        return;
+    window = XCreateSimpleWindow(screen.display, DefaultRootWindow(screen.display), area.x, area.y, area.width,
+                                 area.height, 0, 0, 0x000000);
+    XMapWindow(screen.display, window);
+    XSync(screen.display, False);
+}
+
+void HostWindow::Destroy()
+{
+    if (window) {
+        XDestroyWindow(screen.display, window);
+        XSync(screen.display, False);
+        window = 0;
+    }
+}

@@ -62,3 +62,19 @@ private:
     Window Find(Window window, const char* title);
     bool Contains(Window parent, Window wanted);
 };
+
+// A plain black window of this process's own, mapped where asked, as a screen-saver host makes
+// one for a preview pane.
+class HostWindow {
+public:
+    HostWindow(XScreen& screen, const ScreenArea& area);
+    ~HostWindow() { Destroy(); }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+    void Destroy();
+
+    XScreen::Window window = 0;
+
+private:
+    XScreen& screen;
+};

@@ -279,46 +279,22 @@ long CountNear(const std::map<std::uint32_t, long>& colours, std::uint32_t colou
     return count;
 }
 
-// A window of a preview pane's size, made by this process as the display settings would.
-class PreviewPane {
-public:
-    explicit PreviewPane(Display* display) : display(display)
-    {
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), kX, kY, kWidth, kHeight, 0, 0, 0x000000);
-        XMapWindow(display, window);
-        XSync(display, False);
-    }
-    ~PreviewPane() { Destroy(); }
-    void Destroy()
-    {
-        if (window) {
-            XDestroyWindow(display, window);
-            XSync(display, False);
-            window = 0;
-        }
-    }
-
-    static constexpr int kX = 40;
-    static constexpr int kY = 40;
-    static constexpr int kWidth = 152;
-    static constexpr int kHeight = 112;
-    Display* display;
-    Window window = 0;
-};
+// Where the display settings would show a preview pane.
+constexpr ScreenArea kPane{40, 40, 152, 112};
 
 TEST_F(TalveraProgram, PreviewStretchesTheSmallSplashOverTheGivenWindowUntilItGoesAway)
 {
     XScreen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
-    PreviewPane pane(screen.display);
+    HostWindow pane(screen, kPane);
     auto preview = Start("/p", pane.window);
     ASSERT_TRUE(preview->Started());
 
     // The picture fills the window upright: the middle of each quarter of the window shows
     // that quarter's colour.
     auto quarter = [&](int row, int column) {
-        const int x = PreviewPane::kX + PreviewPane::kWidth * (2 * column + 1) / 4;
-        const int y = PreviewPane::kY + PreviewPane::kHeight * (2 * row + 1) / 4;
+        const int x = kPane.x + kPane.width * (2 * column + 1) / 4;
+        const int y = kPane.y + kPane.height * (2 * row + 1) / 4;
         return CountNear(screen.Colours(ScreenArea{x, y, 1, 1}), kQuarterColours[row][column]) == 1;
     };
     for (int attempt = 0; attempt < 100 && !quarter(0, 0); ++attempt)
@@ -327,7 +303,7 @@ TEST_F(TalveraProgram, PreviewStretchesTheSmallSplashOverTheGivenWindowUntilItGo
         for (int column = 0; column < 2; ++column)
             EXPECT_TRUE(quarter(row, column)) << "quarter " << row << ", " << column << ErrorText();
     // Its corners too: the picture is stretched over the whole window.
-    const ScreenArea corner{PreviewPane::kX + PreviewPane::kWidth - 1, PreviewPane::kY + PreviewPane::kHeight - 1, 1,
+    const ScreenArea corner{kPane.x + kPane.width - 1, kPane.y + kPane.height - 1, 1,
                             1};
     EXPECT_EQ(CountNear(screen.Colours(corner), kQuarterColours[1][1]), 1);
     EXPECT_FALSE(preview->WaitForExit(200ms));
@@ -349,7 +325,7 @@ TEST_F(TalveraProgram, PreviewWithoutItsPictureEndsAtOnceWithoutAWindow)
     XScreen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
     WriteResources({{"splash.jpg", MakeJpeg(64, 48, [](int, int) { return kSplashColour; })}});
-    PreviewPane pane(screen.display);
+    HostWindow pane(screen, kPane);
     auto preview = Start("/p", pane.window);
     ExpectSilentEnd(*preview);
     Window root = 0, parent = 0;
@@ -366,7 +342,7 @@ TEST_F(TalveraProgram, PasswordChangeEndsWithoutDoingAnything)
 {
     XScreen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
-    PreviewPane owner(screen.display);
+    HostWindow owner(screen, kPane);
     auto change = Start("/a", owner.window);
     ExpectSilentEnd(*change);
     EXPECT_EQ(screen.Find(kWindowTitle), 0u);
