@@ -3,6 +3,7 @@
 // and what it starts.
 #include <scene/tests/SceneContent.h>
 #include <testing/ChildProgram.h>
+#include <testing/TempFolder.h>
 #include <testing/TestPictures.h>
 #include <testing/Xdotool.h>
 #include <testing/XScreen.h>
@@ -19,7 +20,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,8 +50,6 @@ class TalveraProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/talvera-install-XXXXXX";
-        installDir = mkdtemp(pattern);
         registryDir = installDir / "registry";
         fs::create_directory(registryDir);
         setenv("TALVERA_REGISTRY_DIR", registryDir.c_str(), 1);
@@ -72,7 +70,6 @@ protected:
     {
         unsetenv("TALVERA_REGISTRY_DIR");
         unsetenv("TALVERA_MESSAGE_BOX");
-        fs::remove_all(installDir);
     }
 
     // The scene's test content in place of the archive, for the runs that draw the scene.
@@ -92,13 +89,7 @@ protected:
         ASSERT_TRUE(writer.Write((installDir / "resources").string(), error)) << error;
     }
 
-    std::string ErrorText()
-    {
-        std::ifstream in(installDir / "stderr.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ErrorText() { return temp.Read("stderr.txt"); }
 
     std::unique_ptr<ChildProgram> Start(const char* switchText)
     {
@@ -120,7 +111,8 @@ protected:
         EXPECT_EQ(ErrorText(), "");
     }
 
-    fs::path installDir;
+    TempFolder temp;
+    const fs::path& installDir = temp.path;
     fs::path registryDir;
 };
 
