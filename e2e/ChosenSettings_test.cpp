@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -32,6 +33,11 @@ TEST(ChosenSettings, NoBirdsNoMusicAndSceneTwoAreWhatTheNextSaverStartShows)
         ASSERT_TRUE(settings.Click(kBoxX, kMusicY));
         ASSERT_TRUE(settings.Click(kSceneTabX, kTabsY));
         ASSERT_TRUE(settings.Click(kSceneBoxX, kSceneBoxY[1]));
+        // How the window looked before OK, for review.
+        std::filesystem::create_directories("review");
+        XScreen screen;
+        const auto picture = screen.Grab(settings.Area());
+        ASSERT_TRUE(picture && picture->SavePng("review/chosen_settings.png"));
         ASSERT_TRUE(settings.Click(kOkX, kOkY));
         ASSERT_EQ(settingsProgram.WaitForExit(5s), 0);
     }
@@ -42,7 +48,7 @@ TEST(ChosenSettings, NoBirdsNoMusicAndSceneTwoAreWhatTheNextSaverStartShows)
     // Scene 2 is the autumn lake of the archive's folder "01/". Its year starts in summer, when
     // the birds would be on the lake.
     SaverRun run(folder, "01/", std::stod(SceneAttribute(folder, "summer", "value")));
-    ASSERT_TRUE(run.WaitForScene()) << run.Errors();
+    ASSERT_TRUE(run.WaitForScene()) << run.Ended() << run.Errors();
     const std::vector<Shot> shots = run.Watch(2.5, "chosen");
     EXPECT_EQ(run.EndWithKey(), 0) << run.Errors();
 

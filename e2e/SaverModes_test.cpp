@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -18,8 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace SettingsStage;
-
-constexpr const char* kSelfTestTitle = "DirectX6 Application";
 
 class SaverModes : public testing::Test {
 protected:
@@ -85,17 +84,33 @@ TEST_F(SaverModes, TestButtonRunsTheSelfTestWhileTheSettingsWindowIsHidden)
     ASSERT_TRUE(settings.WaitVisible(true)) << "no settings window";
     std::this_thread::sleep_for(600ms);
     ASSERT_TRUE(settings.Click(kVideoTabX, kTabsY));
-    // The click returns only once the self-test ended, so its window is watched meanwhile.
-    std::thread click([&] { settings.Click(kTestX, kTestY); });
-    const XScreen::Window selfTest = screen.WaitFor(kSelfTestTitle, 20s);
-    const bool settingsHidden = screen.Find(SettingsWindow::kCaption) == 0;
-    click.join();
-    ASSERT_NE(selfTest, 0u) << "the self-test's window never showed";
-    EXPECT_TRUE(settingsHidden);
-    for (int attempt = 0; attempt < 200 && screen.Exists(selfTest); ++attempt)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(screen.Exists(selfTest)) << "the self-test did not end";
-    ASSERT_TRUE(settings.WaitVisible(true)) << "the settings window came not back";
+    // The settings window steps aside, the self-test's window comes and goes (within a frame
+    // or two: it is watched through the server's notes of every window mapped), then the
+    // settings window is back.
+    const XScreen::Window own = std::stoul(settings.window);
+    MapWatch maps(screen);
+    ASSERT_TRUE(settings.Click(kTestX, kTestY));
+    std::optional<std::size_t> hidden, selfTestShown, selfTestGone, back;
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (!back && std::chrono::steady_clock::now() < until) {
+        const std::vector<MapWatch::Change>& changes = maps.Changes();
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const MapWatch::Change& change = changes[i];
+            if (change.window == own && !change.mapped && !hidden)
+                hidden = i;
+            else if (change.window != own && change.mapped && !selfTestShown)
+                selfTestShown = i;
+            else if (selfTestShown && change.window == changes[*selfTestShown].window && !change.mapped)
+                selfTestGone = i;
+            else if (hidden && selfTestGone && change.window == own && change.mapped)
+                back = i;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(hidden) << "the settings window stayed while the self-test ran";
+    EXPECT_TRUE(selfTestShown) << "the self-test's window never showed\n" << folder.Read("stderr.txt");
+    ASSERT_TRUE(back) << "the self-test did not end, or the settings window did not come back";
+    ASSERT_TRUE(settings.WaitVisible(true));
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(settings.Click(kCancelX, kCancelY));
     EXPECT_EQ(settingsProgram->WaitForExit(5s), 0);

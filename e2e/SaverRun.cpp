@@ -70,19 +70,19 @@ std::string SceneAttribute(const InstallFolder& folder, const char* element, con
     return value ? value : "";
 }
 
-ScreenArea LakeArea(const std::string& sceneFolder)
+std::vector<ScreenArea> OpenWater(const std::string& sceneFolder)
 {
     // The 1024 by 768 scene fills the screen's width, between black bars of 32 rows.
-    if (sceneFolder == "01/")
-        return {440, 700, 440, 250}; // between the reeds, below the far shore's reflection
-    if (sceneFolder == "02/")
-        return {400, 620, 480, 240}; // the middle of the lake, below the mountains' reflection
-    return {100, 620, 600, 250};     // the open sea left of the headland
+    if (sceneFolder == "01/") // below the far shore's reflection, between the trees and the reeds
+        return {{110, 700, 1060, 40}, {440, 740, 460, 210}};
+    if (sceneFolder == "02/") // the middle of the lake, below the mountains' reflection
+        return {{400, 620, 480, 240}};
+    return {{250, 560, 500, 220}}; // the open sea left of the headland
 }
 
 ScreenArea WinterArea(const std::string& sceneFolder)
 {
-    return sceneFolder == "03/" ? ScreenArea{0, 880, 200, 100} : LakeArea(sceneFolder);
+    return sceneFolder == "03/" ? ScreenArea{0, 880, 200, 100} : OpenWater(sceneFolder).back();
 }
 
 Season SeasonOf(double month)
@@ -137,7 +137,6 @@ std::vector<Shot> SaverRun::Watch(double seconds, const std::string& name)
     std::vector<Shot> shots;
     std::optional<ScreenPicture> review[4];
     double reviewDistance[4] = {12, 12, 12, 12};
-    const ScreenArea lake = LakeArea(sceneFolder);
     while (Now() < sceneStart + seconds) {
         const double before = Now();
         auto picture = screen.Grab(screen.Whole());
@@ -148,9 +147,10 @@ std::vector<Shot> SaverRun::Watch(double seconds, const std::string& name)
         shot.whole = picture->Mean({0, 0, picture->width, picture->height}, 4);
         shot.winterArea = picture->Mean(WinterArea(sceneFolder), 2);
         long odd = 0, all = 0;
-        for (int y = lake.y; y < lake.y + lake.height; y += 2)
-            for (int x = lake.x; x < lake.x + lake.width; x += 2, ++all)
-                odd += OddForWater(picture->At(x, y));
+        for (const ScreenArea& water : OpenWater(sceneFolder))
+            for (int y = water.y; y < water.y + water.height; y += 2)
+                for (int x = water.x; x < water.x + water.width; x += 2, ++all)
+                    odd += OddForWater(picture->At(x, y));
         shot.oddShare = double(odd) / all;
         shots.push_back(shot);
         const int season = int(SeasonOf(shot.month));
@@ -172,6 +172,12 @@ std::optional<int> SaverRun::EndWithKey()
     if (!Xdotool("key space"))
         return std::nullopt;
     return saver->WaitForExit(20s);
+}
+
+std::string SaverRun::Ended()
+{
+    const auto exitCode = saver->WaitForExit(0ms);
+    return exitCode ? "the saver ended with " + std::to_string(*exitCode) + "\n" : "";
 }
 
 std::vector<float> SaverRun::Sound() const { return ReadDiskAudio(folder.File("sound.raw")); }

@@ -37,7 +37,7 @@ struct Shot {
 constexpr double kBirdsOnTheLake = 0.003;
 
 // Where the scene of an archive folder has open water, on a 1280 by 1024 screen.
-ScreenArea LakeArea(const std::string& sceneFolder);
+std::vector<ScreenArea> OpenWater(const std::string& sceneFolder);
 // Where winter whitens the scene: the lakes' ice, the lighthouse shore's snow.
 ScreenArea WinterArea(const std::string& sceneFolder);
 
@@ -60,6 +60,8 @@ public:
     // A real key press; the exit code once the saver ended.
     std::optional<int> EndWithKey();
 
+    // What ended the saver early, if it ended: its exit code.
+    std::string Ended();
     std::vector<float> Sound() const;
     std::string Errors() const;
     // The archive members the saver asked for, in order: each one is looked for as a loose

@@ -46,7 +46,7 @@ TEST_P(SaverYear, SeasonsShowAsTheTimetableSaysWithSoundUntilAKeyEndsIt)
     ASSERT_TRUE(WriteSceneSettings(folder, {c.index, 1}));
     SaverRun run(folder, c.folder);
     ASSERT_NE(run.screen.display, nullptr) << "no X display";
-    ASSERT_TRUE(run.WaitForScene()) << run.Errors();
+    ASSERT_TRUE(run.WaitForScene()) << run.Ended() << run.Errors();
     const std::vector<Shot> shots = run.Watch(4.0, std::string("year_") + c.name);
     EXPECT_EQ(run.EndWithKey(), 0) << run.Errors();
 

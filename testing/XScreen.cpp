@@ -163,3 +163,27 @@ void HostWindow::Destroy()
         window = 0;
     }
 }
+
+MapWatch::MapWatch(XScreen& screen) : screen(screen)
+{
+    if (!screen.display)
+        return;
+    XSelectInput(screen.display, DefaultRootWindow(screen.display), SubstructureNotifyMask);
+    XSync(screen.display, False);
+}
+
+const std::vector<MapWatch::Change>& MapWatch::Changes()
+{
+    if (!screen.display)
+        return changes;
+    XSync(screen.display, False);
+    while (XPending(screen.display)) {
+        XEvent event{};
+        XNextEvent(screen.display, &event);
+        if (event.type == MapNotify)
+            changes.push_back({event.xmap.window, true});
+        else if (event.type == UnmapNotify)
+            changes.push_back({event.xunmap.window, false});
+    }
+    return changes;
+}

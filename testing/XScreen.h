@@ -78,3 +78,21 @@ public:
 private:
     XScreen& screen;
 };
+
+// The top-level windows mapped and unmapped on the screen from its making on, in order, however
+// briefly each showed.
+class MapWatch {
+public:
+    explicit MapWatch(XScreen& screen);
+
+    struct Change {
+        XScreen::Window window;
+        bool mapped;
+    };
+    // Every change so far.
+    const std::vector<Change>& Changes();
+
+private:
+    XScreen& screen;
+    std::vector<Change> changes;
+};
