@@ -108,6 +108,7 @@ SaverRun::SaverRun(const InstallFolder& folder, const std::string& sceneFolder, 
     environment.push_back("SDL_DISKAUDIOFILE=" + folder.File("sound.raw").string());
     environment.push_back("TALVERA_MESSAGE_BOX=stderr");
     environment.push_back("TALVERA_DEBUG=win32");
+    started = Now();
     saver = std::make_unique<ChildProgram>(std::vector<std::string>{folder.File("talvera").string(), "/s"},
                                            environment, folder.File("stderr.txt"));
 }
@@ -171,7 +172,9 @@ std::optional<int> SaverRun::EndWithKey()
 {
     if (!Xdotool("key space"))
         return std::nullopt;
-    return saver->WaitForExit(20s);
+    const auto exitCode = saver->WaitForExit(20s);
+    ended = Now();
+    return exitCode;
 }
 
 std::string SaverRun::Ended()

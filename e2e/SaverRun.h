@@ -60,6 +60,8 @@ public:
     // A real key press; the exit code once the saver ended.
     std::optional<int> EndWithKey();
 
+    // How long the saver ran, from its start to its end after the key press.
+    double Seconds() const { return ended - started; }
     // What ended the saver early, if it ended: its exit code.
     std::string Ended();
     std::vector<float> Sound() const;
@@ -76,6 +78,8 @@ private:
     const double monthsPerSecond;
     std::unique_ptr<ChildProgram> saver;
     double sceneStart = 0;
+    double started = 0;
+    double ended = 0;
 };
 
 // The mean of a measure over the shots in the middle of a season.

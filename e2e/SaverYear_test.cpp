@@ -91,8 +91,10 @@ TEST_P(SaverYear, SeasonsShowAsTheTimetableSaysWithSoundUntilAKeyEndsIt)
         EXPECT_TRUE(askedFor(music)) << music;
     EXPECT_EQ(SceneAttribute(folder, "index", "last"), c.lastAfter);
 
-    // The mix (stereo floats at 44.1 kHz) holds sound all through the year.
+    // The mix, stereo floats at 44.1 kHz played out in real time, lasts as long as the saver
+    // ran at most and holds sound all through the year.
     const std::vector<float> sound = run.Sound();
+    EXPECT_LT(sound.size() / (2 * 44100.0), run.Seconds() + 0.5);
     ASSERT_GT(sound.size() - FirstSound(sound), 4410u * 2 * 40) << "less than 4 s of sound";
     const Loudness loudness = LoudTenths(sound, 0.003);
     EXPECT_GT(loudness.loud, loudness.tenths * 9 / 10) << loudness.loud << " of " << loudness.tenths;
