@@ -21,7 +21,7 @@ protected:
         Sleep(ms);
         system.Stop();
         std::vector<float> samples = capture.Samples();
-        samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(DiskCapture::FirstSound(samples)));
+        samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(FirstSound(samples)));
         return samples;
     }
 

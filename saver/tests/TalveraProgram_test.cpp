@@ -2,7 +2,11 @@
 // each case starts build/stage/talvera with a switch and watches the screen, its exit code
 // and what it starts.
 #include <scene/tests/SceneContent.h>
+#include <testing/ChildProgram.h>
+#include <testing/TempFolder.h>
 #include <testing/TestPictures.h>
+#include <testing/Xdotool.h>
+#include <testing/XScreen.h>
 
 #include <platform/win32.h>
 
@@ -14,24 +18,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
 
 // Named before Xlib defines None.
 constexpr ArchiveFilter kStoredPlain = ArchiveFilter::None;
 
 // Last: Xlib's macros would clash with the test framework's names.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-extern char** environ;
 
 namespace {
 
@@ -48,152 +45,11 @@ constexpr std::uint32_t kSplashColour = 0xFFE08020;
 constexpr std::uint32_t kQuarterColours[2][2] = {{0xC02020, 0x20C040}, {0x2040C0, 0xC0C020}};
 std::uint32_t SmallSplash(int x, int y) { return 0xFF000000 | kQuarterColours[y / 12][x / 16]; }
 
-// A started program with its standard error in a file.
-class Program {
-public:
-    Program(const std::vector<std::string>& arguments, const fs::path& errorFile)
-    {
-        std::vector<char*> argv;
-        for (const auto& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Program()
-    {
-        if (started && !exitCode) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    // The exit code once the program ended within the time, else nothing.
-    std::optional<int> WaitForExit(std::chrono::milliseconds limit)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!exitCode && std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            else
-                std::this_thread::sleep_for(20ms);
-        }
-        return exitCode;
-    }
-
-    bool started = false;
-
-private:
-    pid_t pid = 0;
-    std::optional<int> exitCode;
-};
-
-// The X screen as another program sees it.
-class Screen {
-public:
-    Screen() : display(XOpenDisplay(nullptr)) {}
-    ~Screen()
-    {
-        if (display)
-            XCloseDisplay(display);
-    }
-
-    // The first mapped window with that title, searched from the root down.
-    Window Find(const char* title) { return display ? Find(DefaultRootWindow(display), title) : 0; }
-
-    Window WaitFor(const char* title, std::chrono::milliseconds limit)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        Window found = 0;
-        while (!(found = Find(title)) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(50ms);
-        return found;
-    }
-
-    // Whether the window is still on the screen.
-    bool Exists(Window window) { return display && Contains(DefaultRootWindow(display), window); }
-
-    // The area of the window on the screen.
-    XRectangle Area(Window window)
-    {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, window, &attributes);
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        return XRectangle{static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(attributes.width),
-                          static_cast<unsigned short>(attributes.height)};
-    }
-
-    // How many pixels of the area on the screen have each colour (0xRRGGBB).
-    std::map<unsigned long, long> Colours(const XRectangle& area)
-    {
-        std::map<unsigned long, long> colours;
-        XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width, area.height,
-                                  AllPlanes, ZPixmap);
-        if (!image)
-            return colours;
-        for (int y = 0; y < area.height; ++y)
-            for (int x = 0; x < area.width; ++x)
-                ++colours[XGetPixel(image, x, y) & 0xFFFFFF];
-        XDestroyImage(image);
-        return colours;
-    }
-
-    Display* display;
-
-private:
-    bool Contains(Window parentWindow, Window wanted)
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        bool found = false;
-        if (XQueryTree(display, parentWindow, &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i)
-                found = children[i] == wanted || Contains(children[i], wanted);
-            if (children)
-                XFree(children);
-        }
-        return found;
-    }
-
-    Window Find(Window window, const char* title)
-    {
-        char* name = nullptr;
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
-            XFetchName(display, window, &name) && name) {
-            const bool same = std::string(name) == title;
-            XFree(name);
-            if (same)
-                return window;
-        }
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i)
-                found = Find(children[i], title);
-            if (children)
-                XFree(children);
-        }
-        return found;
-    }
-};
-
 // A test install folder, named in a registry store of the test's own.
 class TalveraProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/talvera-install-XXXXXX";
-        installDir = mkdtemp(pattern);
         registryDir = installDir / "registry";
         fs::create_directory(registryDir);
         setenv("TALVERA_REGISTRY_DIR", registryDir.c_str(), 1);
@@ -214,7 +70,6 @@ protected:
     {
         unsetenv("TALVERA_REGISTRY_DIR");
         unsetenv("TALVERA_MESSAGE_BOX");
-        fs::remove_all(installDir);
     }
 
     // The scene's test content in place of the archive, for the runs that draw the scene.
@@ -234,39 +89,40 @@ protected:
         ASSERT_TRUE(writer.Write((installDir / "resources").string(), error)) << error;
     }
 
-    std::string ErrorText()
-    {
-        std::ifstream in(installDir / "stderr.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ErrorText() { return temp.Read("stderr.txt"); }
 
-    Program Start(const char* switchText) { return Program({TALVERA_PROGRAM, switchText}, installDir / "stderr.txt"); }
-    // The switch followed by the decimal id of a window.
-    Program Start(const char* switchText, unsigned long window)
+    std::unique_ptr<ChildProgram> Start(const char* switchText)
     {
-        return Program({TALVERA_PROGRAM, switchText, std::to_string(window)}, installDir / "stderr.txt");
+        return std::make_unique<ChildProgram>(std::vector<std::string>{TALVERA_PROGRAM, switchText},
+                                              std::vector<std::string>{}, installDir / "stderr.txt");
+    }
+    // The switch followed by the decimal id of a window.
+    std::unique_ptr<ChildProgram> Start(const char* switchText, unsigned long window)
+    {
+        return std::make_unique<ChildProgram>(
+            std::vector<std::string>{TALVERA_PROGRAM, switchText, std::to_string(window)}, std::vector<std::string>{},
+            installDir / "stderr.txt");
     }
     // Ends within the time a start takes, with exit code 0 and without a word.
-    void ExpectSilentEnd(Program& program)
+    void ExpectSilentEnd(ChildProgram& program)
     {
-        ASSERT_TRUE(program.started);
+        ASSERT_TRUE(program.Started());
         EXPECT_EQ(program.WaitForExit(2s), std::optional<int>(0));
         EXPECT_EQ(ErrorText(), "");
     }
 
-    fs::path installDir;
+    TempFolder temp;
+    const fs::path& installDir = temp.path;
     fs::path registryDir;
 };
 
 // The pixels of the saver's window once the scene shows: at most a quarter of them black (the
 // bars where the screen's shape differs from the picture's).
-std::map<unsigned long, long> SceneColours(Screen& screen, Window window)
+std::map<std::uint32_t, long> SceneColours(XScreen& screen, Window window)
 {
-    const XRectangle area = screen.Area(window);
+    const ScreenArea area = screen.Area(window);
     const long whole = long(area.width) * area.height;
-    std::map<unsigned long, long> colours{{0x000000, whole}};
+    std::map<std::uint32_t, long> colours{{0x000000, whole}};
     for (int attempt = 0; attempt < 100 && colours[0x000000] > whole / 4; ++attempt) {
         std::this_thread::sleep_for(100ms);
         colours = screen.Colours(area);
@@ -282,30 +138,25 @@ std::pair<int, int> ServerSaverTimes(Display* display)
     return {timeout, interval};
 }
 
-void Xdotool(const std::string& arguments)
-{
-    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
-}
-
 TEST_F(TalveraProgram, RunModeShowsTheSceneAndEndsOnAKeyPress)
 {
-    Screen screen;
+    XScreen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
     InstallSceneContent();
-    Program saver = Start("/s");
-    ASSERT_TRUE(saver.started);
+    auto saver = Start("/s");
+    ASSERT_TRUE(saver->Started());
     const Window window = screen.WaitFor(kWindowTitle, 20s);
     ASSERT_NE(window, 0u) << ErrorText();
-    const XRectangle area = screen.Area(window);
+    const ScreenArea area = screen.Area(window);
     EXPECT_GE(area.width, 800);
     EXPECT_GE(area.height, 600);
 
-    std::map<unsigned long, long> colours = SceneColours(screen, window);
+    std::map<std::uint32_t, long> colours = SceneColours(screen, window);
     EXPECT_LE(colours[0x000000], long(area.width) * area.height / 4);
-    EXPECT_FALSE(saver.WaitForExit(200ms)) << "the saver ended before any input";
+    EXPECT_FALSE(saver->WaitForExit(200ms)) << "the saver ended before any input";
 
-    Xdotool("key space");
-    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+    ASSERT_TRUE(Xdotool("key space"));
+    EXPECT_EQ(saver->WaitForExit(20s), std::optional<int>(0));
     EXPECT_FALSE(screen.Exists(window));
 }
 
@@ -313,20 +164,20 @@ TEST_F(TalveraProgram, RunModeShowsTheSceneAndEndsOnAKeyPress)
 // from the move before.
 TEST_F(TalveraProgram, RunModeOutlastsAMoveOfFivePixelsAndEndsOnOneOfSix)
 {
-    Screen screen;
+    XScreen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
-    Xdotool("mousemove 400 300");
+    ASSERT_TRUE(Xdotool("mousemove 400 300"));
     InstallSceneContent();
-    Program saver = Start("/s");
-    ASSERT_TRUE(saver.started);
+    auto saver = Start("/s");
+    ASSERT_TRUE(saver->Started());
     const Window window = screen.WaitFor(kWindowTitle, 20s);
     ASSERT_NE(window, 0u) << ErrorText();
     SceneColours(screen, window);
 
-    Xdotool("mousemove 405 305");
-    EXPECT_FALSE(saver.WaitForExit(1s)) << "a move of 5 pixels ended the saver";
-    Xdotool("mousemove 405 311");
-    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+    ASSERT_TRUE(Xdotool("mousemove 405 305"));
+    EXPECT_FALSE(saver->WaitForExit(1s)) << "a move of 5 pixels ended the saver";
+    ASSERT_TRUE(Xdotool("mousemove 405 311"));
+    EXPECT_EQ(saver->WaitForExit(20s), std::optional<int>(0));
 }
 
 struct ServerSaverCase {
@@ -343,21 +194,21 @@ class ServerScreenSaver : public TalveraProgram, public testing::WithParamInterf
 // settings it had before, also when they kept its screen saver off.
 TEST_P(ServerScreenSaver, IsOffWhileTheSaverRunsAndAsBeforeAfterwards)
 {
-    Screen screen;
+    XScreen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
     const ServerSaverCase& c = GetParam();
     XSetScreenSaver(screen.display, c.timeout, c.interval, DefaultBlanking, DefaultExposures);
     XSync(screen.display, False);
     InstallSceneContent();
-    Program saver = Start("/s");
-    ASSERT_TRUE(saver.started);
+    auto saver = Start("/s");
+    ASSERT_TRUE(saver->Started());
     const Window window = screen.WaitFor(kWindowTitle, 20s);
     ASSERT_NE(window, 0u) << ErrorText();
     SceneColours(screen, window);
     EXPECT_EQ(ServerSaverTimes(screen.display).first, 0);
 
-    Xdotool("key space");
-    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+    ASSERT_TRUE(Xdotool("key space"));
+    EXPECT_EQ(saver->WaitForExit(20s), std::optional<int>(0));
     EXPECT_EQ(ServerSaverTimes(screen.display), std::make_pair(c.timeout, c.interval));
 }
 
@@ -370,9 +221,9 @@ TEST_F(TalveraProgram, SecondRunModeInstanceEndsSilently)
     // This process holds the saver's single-instance mutex, as a running saver would.
     HANDLE running = CreateMutexA(nullptr, FALSE, "Mutex_Vavovivaz");
     ASSERT_NE(running, nullptr);
-    Program second = Start("/s");
-    ASSERT_TRUE(second.started);
-    EXPECT_EQ(second.WaitForExit(20s), std::optional<int>(0));
+    auto second = Start("/s");
+    ASSERT_TRUE(second->Started());
+    EXPECT_EQ(second->WaitForExit(20s), std::optional<int>(0));
     EXPECT_EQ(ErrorText(), "");
     CloseHandle(running);
 }
@@ -380,9 +231,9 @@ TEST_F(TalveraProgram, SecondRunModeInstanceEndsSilently)
 TEST_F(TalveraProgram, DamagedArchiveShowsTheFailureBoxAndEnds)
 {
     std::ofstream(installDir / "resources") << "this is no resource archive";
-    Program saver = Start("/s");
-    ASSERT_TRUE(saver.started);
-    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+    auto saver = Start("/s");
+    ASSERT_TRUE(saver->Started());
+    EXPECT_EQ(saver->WaitForExit(20s), std::optional<int>(0));
     EXPECT_NE(ErrorText().find("ScreenSaver resource file is corrupted. Please reinstall"), std::string::npos)
         << ErrorText();
 }
@@ -393,9 +244,9 @@ TEST_F(TalveraProgram, ConfigureModeStartsTheSettingsProgramFromTheInstallFolder
     const fs::path settings = installDir / "settings.dat";
     std::ofstream(settings) << "#!/bin/sh\necho \"$#\" > '" << marker.string() << "'\n";
     fs::permissions(settings, fs::perms::owner_all);
-    Program saver = Start("/c");
-    ASSERT_TRUE(saver.started);
-    EXPECT_EQ(saver.WaitForExit(20s), std::optional<int>(0));
+    auto saver = Start("/c");
+    ASSERT_TRUE(saver->Started());
+    EXPECT_EQ(saver->WaitForExit(20s), std::optional<int>(0));
     for (int attempt = 0; attempt < 200 && !fs::exists(marker); ++attempt)
         std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(fs::exists(marker));
@@ -408,7 +259,7 @@ TEST_F(TalveraProgram, ConfigureModeStartsTheSettingsProgramFromTheInstallFolder
 
 
 // How many pixels are within a JPEG's tolerance of the colour (0xRRGGBB).
-long CountNear(const std::map<unsigned long, long>& colours, std::uint32_t colour)
+long CountNear(const std::map<std::uint32_t, long>& colours, std::uint32_t colour)
 {
     long count = 0;
     for (const auto& [pixel, n] : colours) {
@@ -420,47 +271,23 @@ long CountNear(const std::map<unsigned long, long>& colours, std::uint32_t colou
     return count;
 }
 
-// A window of a preview pane's size, made by this process as the display settings would.
-class PreviewPane {
-public:
-    explicit PreviewPane(Display* display) : display(display)
-    {
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), kX, kY, kWidth, kHeight, 0, 0, 0x000000);
-        XMapWindow(display, window);
-        XSync(display, False);
-    }
-    ~PreviewPane() { Destroy(); }
-    void Destroy()
-    {
-        if (window) {
-            XDestroyWindow(display, window);
-            XSync(display, False);
-            window = 0;
-        }
-    }
-
-    static constexpr int kX = 40;
-    static constexpr int kY = 40;
-    static constexpr int kWidth = 152;
-    static constexpr int kHeight = 112;
-    Display* display;
-    Window window = 0;
-};
+// Where the display settings would show a preview pane.
+constexpr ScreenArea kPane{40, 40, 152, 112};
 
 TEST_F(TalveraProgram, PreviewStretchesTheSmallSplashOverTheGivenWindowUntilItGoesAway)
 {
-    Screen screen;
+    XScreen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
-    PreviewPane pane(screen.display);
-    Program preview = Start("/p", pane.window);
-    ASSERT_TRUE(preview.started);
+    HostWindow pane(screen, kPane);
+    auto preview = Start("/p", pane.window);
+    ASSERT_TRUE(preview->Started());
 
     // The picture fills the window upright: the middle of each quarter of the window shows
     // that quarter's colour.
     auto quarter = [&](int row, int column) {
-        const short x = short(PreviewPane::kX + PreviewPane::kWidth * (2 * column + 1) / 4);
-        const short y = short(PreviewPane::kY + PreviewPane::kHeight * (2 * row + 1) / 4);
-        return CountNear(screen.Colours(XRectangle{x, y, 1, 1}), kQuarterColours[row][column]) == 1;
+        const int x = kPane.x + kPane.width * (2 * column + 1) / 4;
+        const int y = kPane.y + kPane.height * (2 * row + 1) / 4;
+        return CountNear(screen.Colours(ScreenArea{x, y, 1, 1}), kQuarterColours[row][column]) == 1;
     };
     for (int attempt = 0; attempt < 100 && !quarter(0, 0); ++attempt)
         std::this_thread::sleep_for(100ms);
@@ -468,31 +295,31 @@ TEST_F(TalveraProgram, PreviewStretchesTheSmallSplashOverTheGivenWindowUntilItGo
         for (int column = 0; column < 2; ++column)
             EXPECT_TRUE(quarter(row, column)) << "quarter " << row << ", " << column << ErrorText();
     // Its corners too: the picture is stretched over the whole window.
-    const XRectangle corner{short(PreviewPane::kX + PreviewPane::kWidth - 1),
-                            short(PreviewPane::kY + PreviewPane::kHeight - 1), 1, 1};
+    const ScreenArea corner{kPane.x + kPane.width - 1, kPane.y + kPane.height - 1, 1,
+                            1};
     EXPECT_EQ(CountNear(screen.Colours(corner), kQuarterColours[1][1]), 1);
-    EXPECT_FALSE(preview.WaitForExit(200ms));
+    EXPECT_FALSE(preview->WaitForExit(200ms));
 
     pane.Destroy();
-    EXPECT_EQ(preview.WaitForExit(2s), std::optional<int>(0));
+    EXPECT_EQ(preview->WaitForExit(2s), std::optional<int>(0));
 }
 
 // The preview shows nothing and ends at once: without a window number, and without a picture to
 // show, in which case the given window never gets a child.
 TEST_F(TalveraProgram, PreviewWithoutANumberEndsAtOnce)
 {
-    Program preview = Start("/p");
-    ExpectSilentEnd(preview);
+    auto preview = Start("/p");
+    ExpectSilentEnd(*preview);
 }
 
 TEST_F(TalveraProgram, PreviewWithoutItsPictureEndsAtOnceWithoutAWindow)
 {
-    Screen screen;
+    XScreen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
     WriteResources({{"splash.jpg", MakeJpeg(64, 48, [](int, int) { return kSplashColour; })}});
-    PreviewPane pane(screen.display);
-    Program preview = Start("/p", pane.window);
-    ExpectSilentEnd(preview);
+    HostWindow pane(screen, kPane);
+    auto preview = Start("/p", pane.window);
+    ExpectSilentEnd(*preview);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -505,11 +332,11 @@ TEST_F(TalveraProgram, PreviewWithoutItsPictureEndsAtOnceWithoutAWindow)
 // There is no system password dialog to open on this system.
 TEST_F(TalveraProgram, PasswordChangeEndsWithoutDoingAnything)
 {
-    Screen screen;
+    XScreen screen;
     ASSERT_NE(screen.display, nullptr) << "no X display";
-    PreviewPane owner(screen.display);
-    Program change = Start("/a", owner.window);
-    ExpectSilentEnd(change);
+    HostWindow owner(screen, kPane);
+    auto change = Start("/a", owner.window);
+    ExpectSilentEnd(*change);
     EXPECT_EQ(screen.Find(kWindowTitle), 0u);
 }
 

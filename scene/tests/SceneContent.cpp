@@ -63,21 +63,7 @@ std::string Events()
     return text + "</yearcontrol>\n";
 }
 
-std::filesystem::path MakeFolder()
-{
-    char pattern[] = "/tmp/talvera-scene-test-XXXXXX";
-    return mkdtemp(pattern) ? std::filesystem::path(pattern) : std::filesystem::path();
-}
-
 } // namespace
-
-TempFolder::TempFolder() : path(MakeFolder()) {}
-
-TempFolder::~TempFolder()
-{
-    if (!path.empty())
-        std::filesystem::remove_all(path);
-}
 
 const char* const kSwiftModel = R"(xof 0303txt 0032
 Frame Swift {

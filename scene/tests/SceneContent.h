@@ -3,6 +3,8 @@
 // loose files under "resources".
 #pragma once
 
+#include <testing/TempFolder.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,17 +14,6 @@ constexpr std::uint32_t kWinterSky = 0xFFC8D2F0;
 constexpr std::uint32_t kSpringSky = 0xFF78B45A;
 constexpr std::uint32_t kSummerSky = 0xFF287828;
 constexpr std::uint32_t kAutumnSky = 0xFFBE6E28;
-
-// A new folder under /tmp, removed with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path path;
-};
 
 // "swift.x": one triangle flapping through the animation set "fly".
 extern const char* const kSwiftModel;

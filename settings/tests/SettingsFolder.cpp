@@ -3,11 +3,6 @@
 
 #include <tinyxml.h>
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-#include <stdlib.h>
-
 const char* const DefaultSettings = R"(<?xml version="1.0" ?>
 <!-- installed defaults -->
 <talvera>
@@ -34,39 +29,10 @@ const char* const DefaultSettings = R"(<?xml version="1.0" ?>
 </talvera>
 )";
 
-SettingsFolder::SettingsFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "settings-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("no test folder");
-    path = pattern;
-}
-
-SettingsFolder::~SettingsFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-void SettingsFolder::Write(const std::string& name, const std::string& text, bool executable) const
-{
-    std::ofstream(path / name, std::ios::binary) << text;
-    if (executable)
-        std::filesystem::permissions(path / name, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-}
-
-std::string SettingsFolder::Read(const std::string& name) const
-{
-    std::ifstream in(path / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string SettingsFolder::SceneValue(const std::string& element) const
 {
     TiXmlDocument document;
-    if (!document.LoadFile((path / "settings.xml").string()))
+    if (!document.LoadFile(File("settings.xml").string()))
         return "(unreadable)";
     TiXmlElement* found = TiXmlHandle(&document).FirstChild("talvera").FirstChild("scene").FirstChild(element).ToElement();
     const char* value = found ? found->Attribute("value") : nullptr;
@@ -76,7 +42,7 @@ std::string SettingsFolder::SceneValue(const std::string& element) const
 std::string SettingsFolder::VideoModeValue() const
 {
     TiXmlDocument document;
-    if (!document.LoadFile((path / "settings.xml").string()))
+    if (!document.LoadFile(File("settings.xml").string()))
         return "(unreadable)";
     TiXmlElement* found = TiXmlHandle(&document).FirstChild("talvera").FirstChild("videomode").ToElement();
     const char* value = found ? found->Attribute("value") : nullptr;

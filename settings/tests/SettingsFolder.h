@@ -2,25 +2,15 @@
 // text or as a document, and files beside it.
 #pragma once
 
-#include <filesystem>
+#include <testing/TempFolder.h>
+
 #include <string>
 
-class SettingsFolder {
+class SettingsFolder : public TempFolder {
 public:
-    SettingsFolder();
-    ~SettingsFolder();
-
-    const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path File(const std::string& name) const { return path / name; }
-
-    void Write(const std::string& name, const std::string& text, bool executable = false) const;
-    std::string Read(const std::string& name) const;
     // The value attribute of talvera/scene/<element>, or "(none)" when it is absent.
     std::string SceneValue(const std::string& element) const;
     std::string VideoModeValue() const;
-
-private:
-    std::filesystem::path path;
 };
 
 // The installed default shape of the file: six modes (800 by 600, 1024 by 768 and 1280 by

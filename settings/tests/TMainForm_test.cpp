@@ -27,7 +27,7 @@ protected:
     {
         folder.Write("settings.xml", text);
         form.reset();
-        application = std::make_unique<FolderApplication>(folder.Path().string());
+        application = std::make_unique<FolderApplication>(folder.path.string());
         form = std::make_unique<TMainForm>(*application, [this](TForm&) {
             auto made = std::make_unique<FakeShockwaveFlash>();
             flash = made.get();
@@ -256,14 +256,14 @@ TEST_F(MainFormTest, QuitSavesNothing)
 TEST_F(MainFormTest, FailedSaveLeavesTheFileWhole)
 {
     Start(Default());
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     flash->Send("SaveSettings", "9|9|9|11");
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
     if (getuid() != 0) {
         EXPECT_EQ(folder.Read("settings.xml"), Default());
     }
     // Root writes anyway; either way no temporary file stays behind.
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
         EXPECT_EQ(entry.path().filename(), "settings.xml");
 }
 

@@ -66,7 +66,7 @@ protected:
         ds->Release();
         ds = nullptr;
         const std::vector<float> samples = capture.Samples();
-        const std::size_t first = DiskCapture::FirstSound(samples) & ~std::size_t{1};
+        const std::size_t first = FirstSound(samples) & ~std::size_t{1};
         ASSERT_LT(first + 2 * frames, samples.size());
         for (std::size_t frame = 0; frame < frames; ++frame) {
             ASSERT_NEAR(samples[first + 2 * frame], left, 1e-6) << "frame " << frame;
