@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,21 @@ std::string PosixPath(std::string path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+// The file's text, parsed as UTF-8. TinyXML steps over a whole multi-byte sequence at once, as
+// its first byte states: a text that ends inside one, as a damaged file can, has it step past the
+// terminating NUL and read on beyond the text. The text is parsed with NULs behind it for the
+// longest sequence.
+bool LoadText(TiXmlDocument& document, const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.append(4, '\0');
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    return !document.Error();
 }
 
 } // namespace
@@ -77,8 +94,8 @@ void TXMLDocument::Open()
 {
     Close();
     auto* loaded = new TiXmlDocument;
-    if (!loaded->LoadFile(PosixPath(fileName), TIXML_ENCODING_UTF8) || loaded->RootElement() == nullptr) {
-        std::string reason = loaded->ErrorDesc();
+    if (!LoadText(*loaded, PosixPath(fileName)) || loaded->RootElement() == nullptr) {
+        std::string reason = loaded->Error() ? loaded->ErrorDesc() : "cannot be read";
         delete loaded;
         throw EDOMParseError(fileName + ": " + reason);
     }

@@ -122,6 +122,8 @@ const DamagedCase DamagedCases[] = {
     {"Empty", ""},
     {"NotXml", "settings"},
     {"BinaryNoise", "\x01\x02<\xff\xfe"},
+    // TinyXML steps over a whole UTF-8 sequence at once; this one has no room for its bytes.
+    {"EndsInsideAUtf8Character", "<talvera><scene><geese value=\"4\"/>\xe2\x82"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedDocumentTest, ::testing::ValuesIn(DamagedCases),
                          [](const auto& info) { return std::string(info.param.name); });
