@@ -19,19 +19,59 @@ std::string PosixPath(std::string path)
     return path;
 }
 
-// The file's text, parsed as UTF-8. TinyXML steps over a whole multi-byte sequence at once, as
-// its first byte states: a text that ends inside one, as a damaged file can, has it step past the
-// terminating NUL and read on beyond the text. The text is parsed with NULs behind it for the
-// longest sequence.
-bool LoadText(TiXmlDocument& document, const std::string& path)
+// Whether text is well-formed UTF-8. The component reads only such a document: TinyXML steps over
+// a whole multi-byte sequence at once, as its first byte states, so a text that ends inside one
+// has it step past the terminating NUL and read on beyond the text, and a value with a stray lead
+// byte is read in and saved as it stands, into a file whose quote that byte then swallows.
+bool IsUtf8(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        // The sequence's length and the range of its second byte, which rules out overlong
+        // forms, surrogates and code points beyond U+10FFFF.
+        std::size_t length = 1;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (length > text.size() - at)
+            return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// The file's text, parsed as UTF-8; the reason when it cannot be read or parsed.
+std::string LoadText(TiXmlDocument& document, const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    text.append(4, '\0');
+        return "cannot be read";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!IsUtf8(text))
+        return "not UTF-8 text";
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    return !document.Error();
+    if (document.Error())
+        return document.ErrorDesc();
+    if (document.RootElement() == nullptr)
+        return "no root element";
+    return {};
 }
 
 } // namespace
@@ -94,8 +134,7 @@ void TXMLDocument::Open()
 {
     Close();
     auto* loaded = new TiXmlDocument;
-    if (!LoadText(*loaded, PosixPath(fileName)) || loaded->RootElement() == nullptr) {
-        std::string reason = loaded->Error() ? loaded->ErrorDesc() : "cannot be read";
+    if (const std::string reason = LoadText(*loaded, PosixPath(fileName)); !reason.empty()) {
         delete loaded;
         throw EDOMParseError(fileName + ": " + reason);
     }
