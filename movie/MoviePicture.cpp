@@ -73,6 +73,12 @@ bool MoviePicture::Load(const void* data, std::size_t size)
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (source == nullptr)
         return false;
+    // Only the kinds the movie's pictures come in: SDL_image's readers of the other kinds (SVG,
+    // TGA, XCF and more) are not handed the archive's data.
+    if (!IMG_isJPG(source) && !IMG_isPNG(source) && !IMG_isBMP(source)) {
+        SDL_RWclose(source);
+        return false;
+    }
     picture = IMG_Load_RW(source, 1);
     if (picture == nullptr)
         return false;

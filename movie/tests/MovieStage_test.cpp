@@ -167,6 +167,9 @@ TEST(MoviePicture, DecodesPicturesAndRefusesOtherData)
     const char noise[] = "this is no picture";
     EXPECT_FALSE(picture.Load(noise, sizeof noise));
     EXPECT_FALSE(picture.Load(nullptr, 0));
+    // A picture SDL_image reads, but of a kind the movie's pictures never are.
+    const char svg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
+    EXPECT_FALSE(picture.Load(svg, sizeof svg - 1));
 }
 
 } // namespace
