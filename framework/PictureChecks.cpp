@@ -199,10 +199,9 @@ bool DdsHoldsItsLevels(const BYTE* data, std::uint32_t size, std::uint32_t width
     if ((Read32(data + 8) & DDSD_LINEARSIZE) && statedBytes != 0 && statedBytes < topBytes) {
         return false;
     }
-    // Without one it allocates and reads the top level as rows of width x bit count / 8 bytes,
-    // whatever the kind: the compressed kinds' bit count must keep those rows within the data.
-    if (!(Read32(data + 8) & DDSD_LINEARSIZE) &&
-        std::uint64_t(width) * bits / 8 * height * depth > size - kHeaderBytes) {
+    // Without one it reads the top level as rows of width x bit count / 8 bytes, whatever the
+    // kind, and decodes the blocks from those: blocks must come with their stated linear size.
+    if (blockBytes != 0 && !(Read32(data + 8) & DDSD_LINEARSIZE)) {
         return false;
     }
     const std::uint32_t levels = std::max<std::uint32_t>(Read32(data + 28), 1);
