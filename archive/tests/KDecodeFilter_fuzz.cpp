@@ -5,6 +5,7 @@
 #include <archive/KAchiverDecoder.h>
 #include <archive/KCryptoDecoder.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -9,10 +9,10 @@
 
 #include <IL/il.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,7 +24,8 @@ unsigned char gResourceBytes[kLargest];
 
 int ResourceOf(const std::uint8_t* data, std::size_t size)
 {
-    std::memcpy(gResourceBytes, data, size);
+    if (size != 0)
+        std::memcpy(gResourceBytes, data, size);
     const int number = static_cast<int>(size) + 1;
     Win32EmbedResource("FUZZ", MAKEINTRESOURCEA(number), gResourceBytes, static_cast<DWORD>(size));
     return number;

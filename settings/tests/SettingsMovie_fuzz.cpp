@@ -6,10 +6,13 @@
 
 #include <movie/MovieStage.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
