@@ -7,9 +7,9 @@
 
 // SDL allocates the picture its header states before it reads a pixel. An allocation beyond what
 // the machine holds fails and SDL refuses the picture, which is the clean failure wanted here;
-// the sanitizer's allocator is told to fail such allocations the same way instead of ending the
-// run.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=1024"; }
+// the sanitizer's allocator fails every allocation above 256 MB the same way, so that neither a
+// stated size nor a small file that decodes to a huge picture ends the run at its memory limit.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=256"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
