@@ -85,6 +85,13 @@ bool MoviePicture::Load(const void* data, std::size_t size)
     picture = IMG_Load_RW(source, 1);
     if (picture == nullptr)
         return false;
+    // A few damaged header bytes can state a picture of hundreds of millions of pixels, which
+    // SDL fills and the reduction would then read for seconds; no movie picture is that large.
+    if (picture->w > kLargestSide || picture->h > kLargestSide) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+        return false;
+    }
     picture = Reduced(picture, width, height);
     return true;
 }
