@@ -26,11 +26,14 @@ function(talvera_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
 endfunction()
 
-# talvera_fuzz(NAME SOURCES ... LIBS ... [SECONDS n] [CORPUS dir])
+# talvera_fuzz(NAME SOURCES ... LIBS ... [SECONDS n] [CORPUS dir ...])
 # A libFuzzer target, built only in the fuzz build (clang, TALVERA_FUZZ=ON), where it is also
 # registered as a CTest test that fuzzes for a short, fixed time. `fuzzers` builds them all.
+# The run starts from every CORPUS folder (the seeds kept in the source tree) and writes what it
+# finds only into its own corpus folder in the build tree: libFuzzer adds new inputs to the
+# first folder it is given.
 function(talvera_fuzz name)
-  cmake_parse_arguments(F "" "SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;CORPUS" ${ARGN})
   if(NOT TALVERA_FUZZ)
     return()
   endif()

@@ -199,6 +199,11 @@ bool DdsHoldsItsLevels(const BYTE* data, std::uint32_t size, std::uint32_t width
     if ((Read32(data + 8) & DDSD_LINEARSIZE) && statedBytes != 0 && statedBytes < topBytes) {
         return false;
     }
+    // Without one it reads the top level as rows of width x bit count / 8 bytes, whatever the
+    // kind, and decodes the blocks from those: blocks must come with their stated linear size.
+    if (blockBytes != 0 && !(Read32(data + 8) & DDSD_LINEARSIZE)) {
+        return false;
+    }
     const std::uint32_t levels = std::max<std::uint32_t>(Read32(data + 28), 1);
     if (levels > 16) {
         return false;

@@ -11,13 +11,16 @@
 namespace {
 
 // A picture far larger than its box is averaged down to twice the box's size, so that the
-// renderer's scaling does not sample it sparsely into grain.
+// renderer's scaling does not sample it sparsely into grain. A side that is already shorter keeps
+// its pixels: each pixel is read once, however narrow and tall (or wide and flat) the picture.
 SDL_Surface* Reduced(SDL_Surface* picture, double width, double height)
 {
-    const int targetW = std::max(1, static_cast<int>(std::ceil(width * 2)));
-    const int targetH = std::max(1, static_cast<int>(std::ceil(height * 2)));
-    if (picture->w <= targetW * 2 && picture->h <= targetH * 2)
+    const int boxW = std::max(1, static_cast<int>(std::ceil(width * 2)));
+    const int boxH = std::max(1, static_cast<int>(std::ceil(height * 2)));
+    if (picture->w <= boxW * 2 && picture->h <= boxH * 2)
         return picture;
+    const int targetW = std::min(picture->w, boxW);
+    const int targetH = std::min(picture->h, boxH);
     SDL_Surface* source = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_Surface* reduced = SDL_CreateRGBSurfaceWithFormat(0, targetW, targetH, 32, SDL_PIXELFORMAT_RGBA32);
     if (source == nullptr || reduced == nullptr) {
@@ -73,9 +76,22 @@ bool MoviePicture::Load(const void* data, std::size_t size)
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (source == nullptr)
         return false;
+    // Only the kinds the movie's pictures come in: SDL_image's readers of the other kinds (SVG,
+    // TGA, XCF and more) are not handed the archive's data.
+    if (!IMG_isJPG(source) && !IMG_isPNG(source) && !IMG_isBMP(source)) {
+        SDL_RWclose(source);
+        return false;
+    }
     picture = IMG_Load_RW(source, 1);
     if (picture == nullptr)
         return false;
+    // A few damaged header bytes can state a picture of hundreds of millions of pixels, which
+    // SDL fills and the reduction would then read for seconds; no movie picture is that large.
+    if (picture->w > kLargestSide || picture->h > kLargestSide) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+        return false;
+    }
     picture = Reduced(picture, width, height);
     return true;
 }

@@ -16,7 +16,11 @@ public:
     double width;
     double height;
 
-    // Decodes the image; false (and no picture) for data that is not one.
+    // The longest side of a picture that is decoded.
+    static constexpr int kLargestSide = 4096;
+
+    // Decodes the image; false (and no picture) for data that is not one, or for a picture
+    // longer than kLargestSide on a side.
     bool Load(const void* data, std::size_t size);
     bool Loaded() const { return picture != nullptr; }
 

@@ -2,6 +2,7 @@
 // display mode, the scene with its rotation, the bird counts, sound, music and the season
 // lengths. The file is written back at every start; only the rotation's `last` changes.
 #include <scene/CTalveraEngine.h>
+#include <scene/XmlText.h>
 
 #include <tinyxml.h>
 
@@ -81,7 +82,7 @@ void CTalveraEngine::ReadSettings()
     const std::string path = PosixPath(installDir + "\\settings.xml");
     TiXmlDocument document;
     // A missing or damaged file leaves every field as it is and is not written back.
-    if (path.empty() || !document.LoadFile(path.c_str()))
+    if (path.empty() || !LoadXmlFile(document, path))
         return;
     TiXmlHandle root = TiXmlHandle(&document).FirstChild("talvera");
 

@@ -2,12 +2,13 @@
 
 #include <scene/IYearControlCallback.h>
 #include <scene/XmlAttributes.h>
+#include <scene/XmlText.h>
 
 CYearControl::CYearControl(const char* text, IYearControlCallback* callback) : callback(callback)
 {
     TiXmlDocument document;
     // The parser's error status is not looked at: what it built is used as it stands.
-    document.Parse(text);
+    ParseXmlText(document, text ? text : "");
     const TiXmlElement* root = document.FirstChildElement("yearcontrol");
     if (!root)
         return;

@@ -4,6 +4,7 @@
 #include <selftest/CDX6LogApp.h>
 
 #include <framework/DX6AppRoutines.h>
+#include <framework/PictureChecks.h>
 
 #include <IL/il.h>
 #include <IL/ilu.h>
@@ -62,9 +63,12 @@ HRESULT CTexture6::LoadFromResource(IDirectDraw4* directDraw4, IDirect3DDevice3*
 
 HRESULT CTexture6::LoadImageData(unsigned int* image)
 {
-    // A missing resource has no bytes, which no decoder accepts.
+    // A missing resource has no bytes, which no decoder accepts. DevIL trusts a picture's
+    // header, so the picture passes the texture manager's checks first: a header that states
+    // more than the data holds would have it allocate and decode a picture of that size.
     const void* data = source ? LockResource(LoadResource(nullptr, source)) : nullptr;
     const DWORD size = source ? SizeofResource(nullptr, source) : 0;
+    const LoadablePicture picture(data, size);
     ILuint name = 0;
     ilGenImages(1, &name);
     ilBindImage(name);
@@ -73,7 +77,7 @@ HRESULT CTexture6::LoadImageData(unsigned int* image)
     ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
     while (ilGetError() != IL_NO_ERROR) {
     }
-    if (data == nullptr || size == 0 || !ilLoadL(IL_TYPE_UNKNOWN, data, size)) {
+    if (!picture.Passes() || !ilLoadL(IL_TYPE_UNKNOWN, picture.Data(), picture.Size())) {
         ilDeleteImages(1, &name);
         return Fail("ERROR: Can't load texture file (DevIL error)", kUndecodable);
     }

@@ -648,6 +648,10 @@ TEST_F(TexManagerTest, DamagedPicturesOfTheAcceptedKindsAreNotDecoded)
         WithField(WithField(MakeDxt3(16, 16, RedOverBlue(16)), kDdsFlags, 0x81007), 20, 16 * 16 * 4 + 16),
         // a linear size that does not hold the top level
         WithField(WithField(MakeDds(16, 16, RedOverBlue(16)), kDdsFlags, 0x81007), 20, 16 * 4),
+        // blocks without their linear size: DevIL sizes them by the bit count, here at gigabytes,
+        WithField(WithField(MakeDxt3(16, 16, RedOverBlue(16)), kDdsFlags, 0x1007), 88, 0x49000000),
+        // and here at nothing, and then decodes the blocks from beyond that
+        WithField(MakeDxt3(16, 16, RedOverBlue(16)), kDdsFlags, 0x1007),
     };
     for (const Bytes& file : files) {
         EXPECT_EQ(Load(file, TEXFMT_A8R8G8B8), nullptr);

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -167,6 +169,21 @@ TEST(MoviePicture, DecodesPicturesAndRefusesOtherData)
     const char noise[] = "this is no picture";
     EXPECT_FALSE(picture.Load(noise, sizeof noise));
     EXPECT_FALSE(picture.Load(nullptr, 0));
+    for (const auto& [w, h, loads] : {std::tuple{MoviePicture::kLargestSide, 2, true},
+                                      std::tuple{MoviePicture::kLargestSide + 1, 2, false},
+                                      std::tuple{2, MoviePicture::kLargestSide + 1, false}}) {
+        SDL_Surface* side = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+        std::vector<Uint8> file(static_cast<std::size_t>((w * 3 + 3) / 4 * 4) * h + 4096);
+        SDL_RWops* into = SDL_RWFromMem(file.data(), static_cast<int>(file.size()));
+        ASSERT_EQ(SDL_SaveBMP_RW(side, into, 0), 0);
+        const auto written = static_cast<std::size_t>(SDL_RWtell(into));
+        SDL_RWclose(into);
+        SDL_FreeSurface(side);
+        EXPECT_EQ(picture.Load(file.data(), written), loads) << w << " by " << h;
+    }
+    // A picture SDL_image reads, but of a kind the movie's pictures never are.
+    const char svg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
+    EXPECT_FALSE(picture.Load(svg, sizeof svg - 1));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,61 @@ std::string PosixPath(std::string path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+// Whether text is well-formed UTF-8. The component reads only such a document: TinyXML steps over
+// a whole multi-byte sequence at once, as its first byte states, so a text that ends inside one
+// has it step past the terminating NUL and read on beyond the text, and a value with a stray lead
+// byte is read in and saved as it stands, into a file whose quote that byte then swallows.
+bool IsUtf8(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        // The sequence's length and the range of its second byte, which rules out overlong
+        // forms, surrogates and code points beyond U+10FFFF.
+        std::size_t length = 1;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (length > text.size() - at)
+            return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// The file's text, parsed as UTF-8; the reason when it cannot be read or parsed.
+std::string LoadText(TiXmlDocument& document, const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "cannot be read";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!IsUtf8(text))
+        return "not UTF-8 text";
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document.Error())
+        return document.ErrorDesc();
+    if (document.RootElement() == nullptr)
+        return "no root element";
+    return {};
 }
 
 } // namespace
@@ -77,8 +134,7 @@ void TXMLDocument::Open()
 {
     Close();
     auto* loaded = new TiXmlDocument;
-    if (!loaded->LoadFile(PosixPath(fileName), TIXML_ENCODING_UTF8) || loaded->RootElement() == nullptr) {
-        std::string reason = loaded->ErrorDesc();
+    if (const std::string reason = LoadText(*loaded, PosixPath(fileName)); !reason.empty()) {
         delete loaded;
         throw EDOMParseError(fileName + ": " + reason);
     }

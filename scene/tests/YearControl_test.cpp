@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <typeinfo>
 #include <vector>
 
@@ -53,6 +55,40 @@ TEST(YearControl, ProgressRunsFromZeroAtTheStartToOneAtTheEnd)
     EXPECT_EQ(factory.log[0].second, 0.0f);
     EXPECT_EQ(factory.log[1].second, 0.5f);
     EXPECT_EQ(factory.log[2].second, 1.0f);
+}
+
+// A text placed at the very end of readable memory, with an unreadable page behind it, so that
+// reading past its terminating NUL ends the test.
+class TextAtAPageEnd {
+public:
+    explicit TextAtAPageEnd(const std::string& text)
+    {
+        pages = static_cast<char*>(mmap(nullptr, 2 * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mprotect(pages + kPage, kPage, PROT_NONE);
+        at = pages + kPage - (text.size() + 1);
+        std::memcpy(at, text.c_str(), text.size() + 1);
+    }
+    ~TextAtAPageEnd() { munmap(pages, 2 * kPage); }
+    const char* c_str() const { return at; }
+
+private:
+    static constexpr std::size_t kPage = 4096;
+    char* pages;
+    char* at;
+};
+
+TEST(YearControl, AnUtf8TextThatEndsInsideACharacterIsReadNoFurther)
+{
+    // The byte-order mark makes the text UTF-8; the last bytes begin characters of three and
+    // four bytes that the text has no room for.
+    for (const char* end : {"\xe2", "\xe2\x82", "\xf0", "\xf0\x9f\x90"}) {
+        NotingFactory factory;
+        const TextAtAPageEnd text("\xef\xbb\xbf<yearcontrol><event name=\"a\" start=\"0\" end=\"1\" layer=\"0\"/>" +
+                                  std::string(end));
+        CYearControl control(text.c_str(), &factory);
+        control.Draw(nullptr, 0.5f, 0);
+        EXPECT_EQ(factory.log.size(), 1u) << "the event before the damage still draws";
+    }
 }
 
 TEST(YearControl, AnEventThatStartsAfterItEndsNeverDraws)

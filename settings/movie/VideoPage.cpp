@@ -8,6 +8,7 @@
 #include <movie/MovieShape.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -59,11 +60,14 @@ std::vector<std::string> CutAtBars(const std::string& text)
     }
 }
 
-// A list position as the host sends it; no row for an empty or unreadable text.
+// A list position as the host sends it; no row for an empty or unreadable text, nor for a number
+// beyond every row that an int can count.
 int Position(const std::string& text)
 {
     const double value = MovieNumber(text);
-    return text.empty() || std::isnan(value) ? -1 : static_cast<int>(value);
+    if (text.empty() || std::isnan(value) || value <= -1 || value >= std::numeric_limits<int>::max())
+        return -1;
+    return static_cast<int>(value);
 }
 
 // The page picture: a screen on its stand, showing a lake.

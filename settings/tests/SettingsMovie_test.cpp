@@ -273,7 +273,9 @@ TEST_P(DepthFlagTest, ChoosesTheDepthRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DepthFlagTest,
-                         ::testing::Values(std::pair{"1", "32"}, std::pair{"0", "16"}, std::pair{"x", ""}),
+                         ::testing::Values(std::pair{"1", "32"}, std::pair{"0", "16"}, std::pair{"x", ""},
+                                           // beyond what an int holds
+                                           std::pair{"12806500000", ""}, std::pair{"1e300", ""}),
                          [](const auto& info) { return std::string("col_") + info.param.first; });
 
 TEST_F(SettingsMovieTest, NoCurrentPositionLeavesTheResolutionEmpty)

@@ -122,9 +122,26 @@ const DamagedCase DamagedCases[] = {
     {"Empty", ""},
     {"NotXml", "settings"},
     {"BinaryNoise", "\x01\x02<\xff\xfe"},
+    // Text that is not UTF-8: a character cut short at the end, which TinyXML steps past the
+    // end over, and a stray lead byte, which it saves into a value whose quote it then swallows.
+    {"EndsInsideAUtf8Character", "<talvera><scene><geese value=\"4\"/>\xe2\x82"},
+    {"StrayUtf8LeadByte", "<talvera i=\xee/>"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedDocumentTest, ::testing::ValuesIn(DamagedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(XmlDocumentTest, Utf8ValuesOpenAndSaveAsTheyAre)
+{
+    // Characters of two, three and four bytes.
+    const std::string value = "Z\xc3\xbcrich \xe2\x82\xac \xf0\x9f\xa6\x86";
+    Write("<talvera><scene><geese value=\"" + value + "\"/></scene></talvera>");
+    for (int round = 0; round < 2; ++round) {
+        document.Open();
+        EXPECT_EQ(VarToText(document.ChildNodes()["talvera"].ChildNodes()["scene"].ChildNodes()["geese"].GetAttribute("value")),
+                  value);
+        document.SaveToFile();
+    }
+}
 
 TEST_F(XmlDocumentTest, MissingFileFailsToOpen)
 {
