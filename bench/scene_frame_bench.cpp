@@ -5,6 +5,7 @@
 // costs the same and changes nothing), and the peak resident memory.
 //
 //   scene_frame_bench <install folder>
+#include "BenchFigure.h"
 #include "SceneRunner.h"
 
 #include <scene/CLeaves.h>
@@ -14,6 +15,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -80,6 +82,8 @@ int main(int argc, char** argv)
     }
     std::printf("%-6s %-9s %-6s %8s %12s %12s\n", "scene", "size", "month", "fps", "cpu ms/frame", "updates %");
     int failures = 0;
+    double slowest800 = 1e9; // the lowest frame rate at 800 x 600
+    double largestShare = 0; // the largest update share of any case
     for (int scene = 1; scene <= 3; ++scene) {
         for (const auto& size : kSizes) {
             SceneRunner::Plan plan;
@@ -115,8 +119,12 @@ int main(int argc, char** argv)
             };
             runner.onPicture = [&](SceneRunner& engine, ScenePicture&&) {
                 const float month = engine.plan.months[engine.monthIndex];
+                const double fps = measure.frames * 1000.0 / measure.wallMs;
+                if (size.width == 800)
+                    slowest800 = std::min(slowest800, fps);
+                largestShare = std::max(largestShare, 100.0 * measure.updateMs / measure.cpuMs);
                 std::printf("%-6d %4ux%-4u %6.2f %8.1f %12.2f %12.2f\n", scene, size.width, size.height, month,
-                            measure.frames * 1000.0 / measure.wallMs, measure.cpuMs / measure.frames,
+                            fps, measure.cpuMs / measure.frames,
                             100.0 * measure.updateMs / measure.cpuMs);
                 std::fflush(stdout);
                 measure = Measure{};
@@ -130,6 +138,14 @@ int main(int argc, char** argv)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    const double peakMb = usage.ru_maxrss / 1024.0;
+    std::printf("peak resident memory: %.1f MB\n", peakMb);
+    if (failures == 0) {
+        PrintFigure("scene frame rate at 800 x 600, slowest case", ">= 60 fps", slowest800 >= 60, "%.1f fps",
+                    slowest800);
+        PrintFigure("scene's own update share of a frame, largest case", "<= 5 %", largestShare <= 5, "%.2f %%",
+                    largestShare);
+        PrintFigure("scene bench peak resident memory", "<= 200 MB", peakMb <= 200, "%.0f MB", peakMb);
+    }
     return failures == 0 ? 0 : 1;
 }
