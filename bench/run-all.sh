@@ -2,7 +2,8 @@
 # Runs every benchmark program of the build (scripts/build.sh first) and prints one table of their
 # figures: what is measured, the goal, the measured value and whether it meets the goal. The
 # programs that draw run on Mesa's software rasteriser under their own Xvfb server; sound goes
-# to SDL's disk driver. The full output of each program is kept in the log folder it names.
+# to SDL's disk driver. The full output of each program is kept in the log folder it names. The
+# exit status is 1 when a program fails or a goal is missed.
 #
 #   bench/run-all.sh [build folder]
 set -uo pipefail
