@@ -44,7 +44,9 @@ DWORD KAchiverDecoder::Decode(const char*, const BYTE* stored, DWORD length, BYT
     if (length < kLzmaHeaderSize || !SetProperties(stored[0]))
         return 0;
     DWORD produced = 0;
-    DecodeLzma(stored + kLzmaHeaderSize, length - kLzmaHeaderSize, output, size, &produced);
+    DWORD dictionary = 0;
+    std::memcpy(&dictionary, stored + 1, sizeof dictionary);
+    DecodeLzma(stored + kLzmaHeaderSize, length - kLzmaHeaderSize, output, size, &produced, dictionary);
     return produced;
 }
 
@@ -63,13 +65,24 @@ bool KAchiverDecoder::SetProperties(BYTE properties)
     return true;
 }
 
-bool KAchiverDecoder::DecodeLzma(const BYTE* stream, DWORD length, BYTE* output, DWORD outputSize, DWORD* produced)
+bool KAchiverDecoder::DecodeLzma(const BYTE* stream, DWORD length, BYTE* output, DWORD outputSize, DWORD* produced,
+                                 DWORD headerDictionary)
+{
+    // The whole output is in memory, so the dictionary never needs to be larger than it. A
+    // smaller one (the encoder's) costs liblzma less memory to fill and copy out of.
+    const DWORD whole = std::max<DWORD>(outputSize, LZMA_DICT_SIZE_MIN);
+    const DWORD dictionary = std::clamp<DWORD>(headerDictionary, LZMA_DICT_SIZE_MIN, whole);
+    if (DecodeWithDictionary(stream, length, output, outputSize, produced, dictionary) || dictionary == whole)
+        return *produced == outputSize;
+    return DecodeWithDictionary(stream, length, output, outputSize, produced, whole);
+}
+
+bool KAchiverDecoder::DecodeWithDictionary(const BYTE* stream, DWORD length, BYTE* output, DWORD outputSize,
+                                           DWORD* produced, DWORD dictionary)
 {
     *produced = 0;
     lzma_options_lzma options{};
-    // The whole output is in memory, so the dictionary never needs to be larger than it,
-    // whatever the member's header says.
-    options.dict_size = std::max<DWORD>(outputSize, LZMA_DICT_SIZE_MIN);
+    options.dict_size = dictionary;
     options.lc = static_cast<std::uint32_t>(lc);
     options.lp = static_cast<std::uint32_t>(lp);
     options.pb = static_cast<std::uint32_t>(pb);

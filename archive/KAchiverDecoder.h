@@ -34,13 +34,20 @@ public:
     bool SetProperties(BYTE properties);
     // Decodes one raw LZMA stream into outputSize bytes, with or without an end marker behind
     // them; *produced counts the bytes written. True when all outputSize bytes came out.
-    bool DecodeLzma(const BYTE* stream, DWORD length, BYTE* output, DWORD outputSize, DWORD* produced);
+    // The dictionary is the size the member's header gives (the encoder's), within the output's
+    // size; a stream that reaches back further than that is decoded again with the whole
+    // output as its dictionary, so the header's size never decides what decodes.
+    bool DecodeLzma(const BYTE* stream, DWORD length, BYTE* output, DWORD outputSize, DWORD* produced,
+                    DWORD headerDictionary);
 
     int LiteralContextBits() const { return lc; }
     int LiteralPositionBits() const { return lp; }
     int PositionBits() const { return pb; }
 
 private:
+    bool DecodeWithDictionary(const BYTE* stream, DWORD length, BYTE* output, DWORD outputSize, DWORD* produced,
+                              DWORD dictionary);
+
     // liblzma's decoder state (its probability model and dictionary), kept from member to
     // member so that decoding reuses it.
     lzma_stream workArea;

@@ -1,5 +1,9 @@
-// Decodes a 50 MB LZMA member through KVeskVFS::OpenFile and the same stream with "xz -d",
-// and prints how the two times compare (the goal is a ratio within 1.1).
+// Decodes a 50 MB LZMA member through KVeskVFS::OpenFile, the same stream with liblzma's own
+// LZMA-alone decoder in this process (into a new buffer of the member's size, as OpenFile
+// decodes) and with "xz -d", and prints how the times compare (the goals: within 1.05 of
+// liblzma, within 1.0 of xz).
+#include "BenchFigure.h"
+
 #include <ArchiveWriter.h>
 #include <archive/KVeskVFS.h>
 
@@ -11,6 +15,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <lzma.h>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -66,6 +72,28 @@ double TimeXz(const std::string& file)
     return Milliseconds(Clock::now() - start);
 }
 
+// One decode of the LZMA-alone stream by liblzma alone into a new buffer of its decoded size;
+// -1 when it fails or gives other bytes.
+double TimeLiblzma(const BYTE* stored, DWORD storedSize, const std::vector<std::uint8_t>& content)
+{
+    Clock::time_point start = Clock::now();
+    std::unique_ptr<std::uint8_t[]> output(new std::uint8_t[content.size()]);
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
+        return -1;
+    stream.next_in = stored;
+    stream.avail_in = storedSize;
+    stream.next_out = output.get();
+    stream.avail_out = content.size();
+    lzma_ret result = LZMA_OK;
+    while (result == LZMA_OK && stream.avail_out != 0)
+        result = lzma_code(&stream, LZMA_FINISH);
+    const bool whole = stream.avail_out == 0 && (result == LZMA_OK || result == LZMA_STREAM_END);
+    lzma_end(&stream);
+    const double elapsed = Milliseconds(Clock::now() - start);
+    return whole && std::memcmp(output.get(), content.data(), content.size()) == 0 ? elapsed : -1;
+}
+
 } // namespace
 
 int main()
@@ -97,7 +125,7 @@ int main()
     std::ofstream(streamPath, std::ios::binary).write(reinterpret_cast<const char*>(stored), storedSize);
     std::printf("member: %u stored bytes for %zu\n", storedSize, content.size());
 
-    double ours = 1e30, theirs = 1e30;
+    double ours = 1e30, liblzma = 1e30, theirs = 1e30;
     for (int round = 0; round < kRounds; ++round) {
         Clock::time_point start = Clock::now();
         VeskVFS::KVeskFile file;
@@ -108,6 +136,12 @@ int main()
             return 1;
         }
         ours = std::min(ours, elapsed);
+        double own = TimeLiblzma(stored, storedSize, content);
+        if (own < 0) {
+            std::fprintf(stderr, "liblzma did not decode the member's stream\n");
+            return 1;
+        }
+        liblzma = std::min(liblzma, own);
         double xz = TimeXz(streamPath);
         if (xz < 0) {
             std::fprintf(stderr, "xz -d failed on the member's stream\n");
@@ -116,7 +150,12 @@ int main()
         theirs = std::min(theirs, xz);
     }
     std::filesystem::remove_all(folder);
-    std::printf("KVeskVFS::OpenFile %.1f ms, xz -d %.1f ms (best of %d)\n", ours, theirs, kRounds);
-    std::printf("ratio %.3f (goal: 1.1 or less)\n", ours / theirs);
+    std::printf("KVeskVFS::OpenFile %.1f ms, liblzma in-process %.1f ms, xz -d %.1f ms (best of %d)\n", ours, liblzma,
+                theirs, kRounds);
+    std::printf("ratios %.3f to liblzma (goal: 1.05 or less), %.3f to xz (goal: 1.0 or less)\n", ours / liblzma,
+                ours / theirs);
+    PrintFigure("archive LZMA read / liblzma's decode in-process", "<= 1.05", ours / liblzma <= 1.05, "%.3f",
+                ours / liblzma);
+    PrintFigure("archive LZMA read / xz -d", "<= 1.00", ours / theirs <= 1.0, "%.3f", ours / theirs);
     return 0;
 }

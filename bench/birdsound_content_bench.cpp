@@ -1,6 +1,8 @@
 // Generates the bird models and the sounds as the content generator does and prints the wall and
 // processor time it takes and the bytes it writes (the goals: at most 20 s on 8 cores, at most
 // 8 MB).
+#include "BenchFigure.h"
+
 #include <assetgen/models/Models.h>
 #include <assetgen/sounds/Sounds.h>
 
@@ -30,5 +32,10 @@ int main()
     std::filesystem::remove_all(dir);
     std::printf("birds and sounds: %d files, %.2f MB, %.2f s wall, %.2f s processor (goals: 20 s, 8 MB)\n", files,
                 bytes / 1048576.0, seconds, cpuSeconds);
+    if (ok) {
+        PrintFigure("bird models and sounds generated: wall time", "<= 20 s", seconds <= 20, "%.1f s", seconds);
+        PrintFigure("bird models and sounds generated: bytes", "<= 8 MB", bytes <= 8u << 20, "%.2f MB",
+                    bytes / 1048576.0);
+    }
     return ok ? 0 : 1;
 }

@@ -1,9 +1,12 @@
-// 10,000 textured quads per frame drawn through the Direct3D device, and the same quads drawn
-// with plain OpenGL in the same run and the same context; prints the CPU time per frame of
-// each (this process's CPU time, the software rasteriser's threads included) and their ratio.
-// Goal: the device costs at most 1.5 times plain GL.
+// Textured quads drawn through the Direct3D device, one DrawPrimitive each, and the same quads
+// drawn with plain OpenGL in one call in the same run and the same context: 10,000 quads of
+// 8 x 8 pixels, and 100,000 tiny quads of one pixel, where the cost of the calls outweighs the
+// pixels. Prints the CPU time per frame of each (this process's CPU time, the software
+// rasteriser's threads included) and their ratio. Goal: the device costs no more than plain GL.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+
+#include "BenchFigure.h"
 
 #include <platform/d3d.h>
 
@@ -17,10 +20,19 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kQuads = 10000;
-constexpr int kFrames = 30;
+constexpr int kMostQuads = 100000;
 constexpr int kRounds = 3;
-constexpr float kSize = 8.0f;
+
+struct Case {
+    const char* figure;
+    int quads;
+    float size;
+    int frames;
+};
+constexpr Case kCases[] = {
+    {"device / plain GL, 10,000 textured quads", 10000, 8.0f, 30},
+    {"device / plain GL, 100,000 tiny quads (CPU-bound)", 100000, 1.0f, 10},
+};
 
 struct Vertex {
     float x, y, z, rhw;
@@ -37,16 +49,16 @@ double CpuSeconds()
 }
 
 struct Quad {
-    float x, y;
+    float x, y, size;
     DWORD colour;
 };
 
 void QuadVertices(const Quad& q, Vertex out[4])
 {
-    out[0] = {q.x, q.y + kSize, 0.5f, 1, q.colour, 0, 1};
+    out[0] = {q.x, q.y + q.size, 0.5f, 1, q.colour, 0, 1};
     out[1] = {q.x, q.y, 0.5f, 1, q.colour, 0, 0};
-    out[2] = {q.x + kSize, q.y + kSize, 0.5f, 1, q.colour, 1, 1};
-    out[3] = {q.x + kSize, q.y, 0.5f, 1, q.colour, 1, 0};
+    out[2] = {q.x + q.size, q.y + q.size, 0.5f, 1, q.colour, 1, 1};
+    out[3] = {q.x + q.size, q.y, 0.5f, 1, q.colour, 1, 0};
 }
 
 #define CHECK(call)                                                                                                    \
@@ -94,7 +106,7 @@ struct PlainGl {
         glGenBuffers(1, &vbo);
         glGenBuffers(1, &ibo);
         std::vector<GLuint> indices;
-        for (GLuint q = 0; q < kQuads; ++q)
+        for (GLuint q = 0; q < kMostQuads; ++q)
             for (GLuint i : {0u, 1u, 2u, 2u, 1u, 3u})
                 indices.push_back(q * 4 + i);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
@@ -198,12 +210,6 @@ int main()
     IDirect3DTexture2* texture = nullptr;
     CHECK(textureSurface->QueryInterface(IID_IDirect3DTexture2, reinterpret_cast<void**>(&texture)));
 
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> x(0, kWidth - kSize), y(0, kHeight - kSize);
-    std::vector<Quad> quads(kQuads);
-    for (Quad& q : quads)
-        q = {x(random), y(random), 0xFF000000u | DWORD(random() & 0xFFFFFF)};
-
     PlainGl plain;
     if (!plain.Init()) {
         std::fprintf(stderr, "plain GL set-up failed\n");
@@ -211,6 +217,7 @@ int main()
     }
     std::vector<Vertex> scratch;
 
+    std::vector<Quad> quads;
     auto deviceFrame = [&]() -> HRESULT {
         D3DRECT all{0, 0, kWidth, kHeight};
         viewport->Clear2(1, &all, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
@@ -231,23 +238,31 @@ int main()
         return hr;
     };
 
-    CHECK(deviceFrame()); // warm-up: programs built, buffers sized
-    plain.Frame(quads, scratch);
-    double best[2] = {1e9, 1e9};
-    for (int round = 0; round < kRounds; ++round) {
-        double start = CpuSeconds();
-        for (int f = 0; f < kFrames; ++f)
-            CHECK(deviceFrame());
-        best[0] = std::min(best[0], (CpuSeconds() - start) / kFrames);
-        start = CpuSeconds();
-        for (int f = 0; f < kFrames; ++f)
-            plain.Frame(quads, scratch);
-        best[1] = std::min(best[1], (CpuSeconds() - start) / kFrames);
+    for (const Case& c : kCases) {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> x(0, kWidth - c.size), y(0, kHeight - c.size);
+        quads.resize(c.quads);
+        for (Quad& q : quads)
+            q = {x(random), y(random), c.size, 0xFF000000u | DWORD(random() & 0xFFFFFF)};
+        CHECK(deviceFrame()); // warm-up: programs built, buffers sized
+        plain.Frame(quads, scratch);
+        double best[2] = {1e9, 1e9};
+        for (int round = 0; round < kRounds; ++round) {
+            double start = CpuSeconds();
+            for (int f = 0; f < c.frames; ++f)
+                CHECK(deviceFrame());
+            best[0] = std::min(best[0], (CpuSeconds() - start) / c.frames);
+            start = CpuSeconds();
+            for (int f = 0; f < c.frames; ++f)
+                plain.Frame(quads, scratch);
+            best[1] = std::min(best[1], (CpuSeconds() - start) / c.frames);
+        }
+        std::printf("%d textured quads of %g x %g pixels per frame\n", c.quads, c.size, c.size);
+        std::printf("device:   %.3f ms CPU per frame\n", best[0] * 1e3);
+        std::printf("plain GL: %.3f ms CPU per frame\n", best[1] * 1e3);
+        std::printf("ratio:    %.2f (goal: at most 1.00)\n", best[0] / best[1]);
+        PrintFigure(c.figure, "<= 1.00", best[0] <= best[1], "%.2f", best[0] / best[1]);
     }
-    std::printf("%d textured quads per frame\n", kQuads);
-    std::printf("device:   %.3f ms CPU per frame\n", best[0] * 1e3);
-    std::printf("plain GL: %.3f ms CPU per frame\n", best[1] * 1e3);
-    std::printf("ratio:    %.2f (goal: at most 1.50)\n", best[0] / best[1]);
 
     texture->Release();
     textureSurface->Release();

@@ -3,6 +3,7 @@
 // seconds per CPU second.
 #include "../platform/dsound/mixer.h"
 #include "../platform/dsound/volume_law.h"
+#include "BenchFigure.h"
 
 #include <cstdio>
 #include <cstring>
@@ -70,8 +71,9 @@ int main()
     }
     const double cpu = CpuSeconds() - start;
     const double mixed = static_cast<double>(periods * kPeriod) / kDeviceRate;
-    std::printf("32 buffers, %.1f s of sound mixed in %.3f s of CPU: %.0f mixed seconds per CPU second (goal 200)"
+    std::printf("32 buffers, %.1f s of sound mixed in %.3f s of CPU: %.0f mixed seconds per CPU second (goal 400)"
                 " [check %.3f]\n",
                 mixed, cpu, mixed / cpu, check);
+    PrintFigure("mixer, 32 voices: mixed seconds per CPU second", ">= 400", mixed / cpu >= 400, "%.0f", mixed / cpu);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "../wildlife/tests/DuckModelFolder.h"
 #include "../wildlife/tests/LakeFixture.h"
 #include "../wildlife/tests/MartinBox.h"
+#include "BenchFigure.h"
 
 #include <wildlife/CBird.h>
 
@@ -102,6 +103,8 @@ int main()
         worst = std::max(worst, LakeStep(scene, 4, 4));
     const double flock = worst + MartinStep(10);
     std::printf("default flock (4 geese, 4 mallards, 10 martins): %.1f us per step, %.2f %% of a 16 ms frame\n", flock,
+                flock / 160.0);
+    PrintFigure("flock cost: default flock's share of a 16 ms frame", "<= 1 %", flock / 160.0 <= 1.0, "%.2f %%",
                 flock / 160.0);
     return 0;
 }

@@ -2,9 +2,11 @@
 // content: each scene at four months and two screen sizes, 300 frames each. Prints the frames
 // per second, the CPU time per frame, the share of it that the scene's own updates take (year
 // clock, sound requests, particles; measured by running them again at zero frame time, which
-// costs the same and changes nothing), and the peak resident memory.
+// costs the same and changes nothing), and the peak resident memory. Each scene and size runs
+// in a process of its own, as the saver runs one scene: the lake's flock is one per process.
 //
 //   scene_frame_bench <install folder>
+#include "BenchFigure.h"
 #include "SceneRunner.h"
 
 #include <scene/CLeaves.h>
@@ -13,7 +15,10 @@
 #include <scene/CWaterRings.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -63,12 +68,104 @@ void RepeatUpdates(CTalveraEngine& engine)
     engine.frameTimeMs = frameTime;
 }
 
+// What one scene at one size gives back to the parent process.
+struct CaseResult {
+    bool ok = false;
+    double slowestFps = 1e9;
+    double largestShare = 0;
+    double peakMb = 0;
+};
+
 struct Measure {
     int frames = 0;
     double wallMs = 0;
     double cpuMs = 0;
     double updateMs = 0;
 };
+
+// Runs one scene at one size and prints its rows.
+CaseResult RunCase(const char* folder, int scene, unsigned width, unsigned height)
+{
+    SceneRunner::Plan plan;
+    plan.contentFolder = folder;
+    plan.scene = scene;
+    plan.width = width;
+    plan.height = height;
+    plan.sound = true;
+    plan.music = true;
+    plan.months.assign(std::begin(kMonths), std::end(kMonths));
+    plan.framesPerMonth = kFrames;
+    plan.frameMs = 1000.0 / 60;
+    SceneRunner runner(plan);
+    CaseResult result;
+    Measure measure;
+    double lastWall = 0;
+    double lastCpu = 0;
+    runner.afterFrame = [&](SceneRunner& engine) {
+        const double wall = WallMs();
+        const double cpu = ProcessCpuMs();
+        // The first frame at a month only starts its clock.
+        if (engine.framesAtMonth > 0) {
+            ++measure.frames;
+            measure.wallMs += wall - lastWall;
+            measure.cpuMs += cpu - lastCpu;
+        }
+        const double before = ProcessCpuMs();
+        RepeatUpdates(engine);
+        const double after = ProcessCpuMs();
+        if (engine.framesAtMonth > 0)
+            measure.updateMs += after - before;
+        lastWall = WallMs();
+        lastCpu = ProcessCpuMs();
+    };
+    runner.onPicture = [&](SceneRunner& engine, ScenePicture&&) {
+        const float month = engine.plan.months[engine.monthIndex];
+        const double fps = measure.frames * 1000.0 / measure.wallMs;
+        const double share = 100.0 * measure.updateMs / measure.cpuMs;
+        result.slowestFps = std::min(result.slowestFps, fps);
+        result.largestShare = std::max(result.largestShare, share);
+        std::printf("%-6d %4ux%-4u %6.2f %8.1f %12.2f %12.2f\n", scene, width, height, month, fps,
+                    measure.cpuMs / measure.frames, share);
+        std::fflush(stdout);
+        measure = Measure{};
+    };
+    std::string error;
+    result.ok = runner.RunPlan(error);
+    if (!result.ok)
+        std::fprintf(stderr, "scene %d: %s\n", scene, error.c_str());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    result.peakMb = usage.ru_maxrss / 1024.0;
+    return result;
+}
+
+// RunCase in a child process; a child that fails or crashes gives a result that is not ok.
+CaseResult RunCaseApart(const char* folder, int scene, unsigned width, unsigned height)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {};
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(channel[0]);
+        const CaseResult result = RunCase(folder, scene, width, height);
+        const bool written = write(channel[1], &result, sizeof result) == sizeof result;
+        std::fflush(stdout);
+        _exit(result.ok && written ? 0 : 1);
+    }
+    close(channel[1]);
+    CaseResult result;
+    if (pid < 0 || read(channel[0], &result, sizeof result) != sizeof result)
+        result = {};
+    close(channel[0]);
+    int status = 0;
+    if (pid > 0 && (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+        std::fprintf(stderr, "scene %d at %ux%u: the run ended with status %d\n", scene, width, height, status);
+        result.ok = false;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -80,56 +177,29 @@ int main(int argc, char** argv)
     }
     std::printf("%-6s %-9s %-6s %8s %12s %12s\n", "scene", "size", "month", "fps", "cpu ms/frame", "updates %");
     int failures = 0;
+    double slowest800 = 1e9; // the lowest frame rate at 800 x 600
+    double largestShare = 0; // the largest update share of any case
+    double peakMb = 0;       // the largest peak of any case
     for (int scene = 1; scene <= 3; ++scene) {
         for (const auto& size : kSizes) {
-            SceneRunner::Plan plan;
-            plan.contentFolder = argv[1];
-            plan.scene = scene;
-            plan.width = size.width;
-            plan.height = size.height;
-            plan.sound = true;
-            plan.music = true;
-            plan.months.assign(std::begin(kMonths), std::end(kMonths));
-            plan.framesPerMonth = kFrames;
-            plan.frameMs = 1000.0 / 60;
-            SceneRunner runner(plan);
-            Measure measure;
-            double lastWall = 0;
-            double lastCpu = 0;
-            runner.afterFrame = [&](SceneRunner& engine) {
-                const double wall = WallMs();
-                const double cpu = ProcessCpuMs();
-                // The first frame at a month only starts its clock.
-                if (engine.framesAtMonth > 0) {
-                    ++measure.frames;
-                    measure.wallMs += wall - lastWall;
-                    measure.cpuMs += cpu - lastCpu;
-                }
-                const double before = ProcessCpuMs();
-                RepeatUpdates(engine);
-                const double after = ProcessCpuMs();
-                if (engine.framesAtMonth > 0)
-                    measure.updateMs += after - before;
-                lastWall = WallMs();
-                lastCpu = ProcessCpuMs();
-            };
-            runner.onPicture = [&](SceneRunner& engine, ScenePicture&&) {
-                const float month = engine.plan.months[engine.monthIndex];
-                std::printf("%-6d %4ux%-4u %6.2f %8.1f %12.2f %12.2f\n", scene, size.width, size.height, month,
-                            measure.frames * 1000.0 / measure.wallMs, measure.cpuMs / measure.frames,
-                            100.0 * measure.updateMs / measure.cpuMs);
-                std::fflush(stdout);
-                measure = Measure{};
-            };
-            std::string error;
-            if (!runner.RunPlan(error)) {
-                std::fprintf(stderr, "scene %d: %s\n", scene, error.c_str());
+            const CaseResult result = RunCaseApart(argv[1], scene, size.width, size.height);
+            if (!result.ok) {
                 ++failures;
+                continue;
             }
+            if (size.width == 800)
+                slowest800 = std::min(slowest800, result.slowestFps);
+            largestShare = std::max(largestShare, result.largestShare);
+            peakMb = std::max(peakMb, result.peakMb);
         }
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    std::printf("peak resident memory: %.1f MB (the largest of the runs)\n", peakMb);
+    if (failures == 0) {
+        PrintFigure("scene frame rate at 800 x 600, slowest case", ">= 60 fps", slowest800 >= 60, "%.1f fps",
+                    slowest800);
+        PrintFigure("scene's own update share of a frame, largest case", "<= 5 %", largestShare <= 5, "%.2f %%",
+                    largestShare);
+        PrintFigure("scene bench peak resident memory", "<= 200 MB", peakMb <= 200, "%.0f MB", peakMb);
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Loads the largest .X fixture 100 times through the model reader and prints the time per
-// load; where assimp is installed, loads the same bytes with assimp in the same run and prints
-// how many times faster the reader is.
+// load; where assimp is installed, loads the same bytes with assimp (no post-processing) in the
+// same run and prints the ratio of the two times (the goal: at most 0.8).
+#include "BenchFigure.h"
 #include "models/CD3DModel.h"
 
 #include <chrono>
@@ -58,11 +59,15 @@ int main(int argc, char** argv)
     });
     if (theirs < 0) {
         std::printf("assimp: the file does not load\n");
+        PrintFigure(".X load / assimp's importer (no post-processing)", "<= 0.80", false, "assimp fails");
     } else {
         std::printf("assimp: %.3f ms per load; ours is %.2f times as fast\n", theirs, theirs / ours);
+        PrintFigure(".X load / assimp's importer (no post-processing)", "<= 0.80", ours / theirs <= 0.8, "%.2f",
+                    ours / theirs);
     }
 #else
     std::printf("assimp is not installed: no comparison\n");
+    PrintFigure(".X load / assimp's importer (no post-processing)", "<= 0.80", false, "no assimp");
 #endif
     return 0;
 }

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool xz-utils imagemagick x11-apps libxml2-utils
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-urw-base35 fonts-liberation libsdl2-image-dev
+  libassimp-dev
 )
 
 missing=()

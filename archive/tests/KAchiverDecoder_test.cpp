@@ -97,6 +97,25 @@ TEST(AchiverDecoder, SizeFieldDecidesHowMuchIsDecoded)
     EXPECT_LT(overstated.result, overstated.size);
 }
 
+TEST(AchiverDecoder, AHeaderThatUnderstatesTheDictionaryStillDecodes)
+{
+    // 64 KB of noise twice over: the second half is one match reaching 64 KB back, beyond the
+    // 4 KB the header claims.
+    std::string noise(65536, '\0');
+    std::uint32_t state = 99;
+    for (char& c : noise)
+        c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+    const std::string text = noise + noise;
+    Bytes member = RawLzmaMember(text, false);
+    ASSERT_LT(member.size(), text.size() * 3 / 4) << "the repeat is one match";
+    std::uint32_t understated = 4096;
+    std::memcpy(&member[1], &understated, 4);
+    KAchiverDecoder decoder;
+    Decoded out = Decode(decoder, member);
+    EXPECT_EQ(out.result, text.size());
+    EXPECT_TRUE(out.text == text);
+}
+
 TEST(AchiverDecoder, UndecodableMembersComeBackShort)
 {
     const std::string text = SampleText(50000);

@@ -78,36 +78,63 @@ HRESULT Device::Append(D3DPRIMITIVETYPE type, DWORD vertexFormat, const void* ve
     batchVertexCount_ += vertexCount;
 
     auto index = [&](DWORD i) { return base + (indices ? indices[i] : i); };
+    // The batch grows by the primitive's indices at once, written in place.
+    auto grow = [this](size_t n) {
+        const size_t at = batchIndices_.size();
+        batchIndices_.resize(at + n);
+        return batchIndices_.data() + at;
+    };
     switch (type) {
-    case D3DPT_POINTLIST:
+    case D3DPT_POINTLIST: {
+        GLuint* out = grow(count);
         for (DWORD i = 0; i < count; ++i)
-            batchIndices_.push_back(index(i));
+            *out++ = index(i);
         break;
-    case D3DPT_LINELIST:
-        for (DWORD i = 0; i + 1 < count; i += 2)
-            batchIndices_.insert(batchIndices_.end(), {index(i), index(i + 1)});
-        break;
-    case D3DPT_LINESTRIP:
-        for (DWORD i = 0; i + 1 < count; ++i)
-            batchIndices_.insert(batchIndices_.end(), {index(i), index(i + 1)});
-        break;
-    case D3DPT_TRIANGLELIST:
-        for (DWORD i = 0; i + 2 < count; i += 3)
-            batchIndices_.insert(batchIndices_.end(), {index(i), index(i + 1), index(i + 2)});
-        break;
-    case D3DPT_TRIANGLESTRIP:
-        // Every other triangle of a strip is taken in reverse, so all keep the first one's winding.
-        for (DWORD i = 0; i + 2 < count; ++i) {
-            if (i & 1)
-                batchIndices_.insert(batchIndices_.end(), {index(i + 1), index(i), index(i + 2)});
-            else
-                batchIndices_.insert(batchIndices_.end(), {index(i), index(i + 1), index(i + 2)});
+    }
+    case D3DPT_LINELIST: {
+        GLuint* out = grow(count / 2 * 2);
+        for (DWORD i = 0; i + 1 < count; i += 2) {
+            *out++ = index(i);
+            *out++ = index(i + 1);
         }
         break;
-    case D3DPT_TRIANGLEFAN:
-        for (DWORD i = 1; i + 1 < count; ++i)
-            batchIndices_.insert(batchIndices_.end(), {index(0), index(i), index(i + 1)});
+    }
+    case D3DPT_LINESTRIP: {
+        GLuint* out = grow(count > 1 ? 2 * (count - 1) : 0);
+        for (DWORD i = 0; i + 1 < count; ++i) {
+            *out++ = index(i);
+            *out++ = index(i + 1);
+        }
         break;
+    }
+    case D3DPT_TRIANGLELIST: {
+        GLuint* out = grow(count / 3 * 3);
+        for (DWORD i = 0; i + 2 < count; i += 3) {
+            *out++ = index(i);
+            *out++ = index(i + 1);
+            *out++ = index(i + 2);
+        }
+        break;
+    }
+    case D3DPT_TRIANGLESTRIP: {
+        // Every other triangle of a strip is taken in reverse, so all keep the first one's winding.
+        GLuint* out = grow(count > 2 ? 3 * (count - 2) : 0);
+        for (DWORD i = 0; i + 2 < count; ++i) {
+            *out++ = index(i + (i & 1));
+            *out++ = index(i + 1 - (i & 1));
+            *out++ = index(i + 2);
+        }
+        break;
+    }
+    case D3DPT_TRIANGLEFAN: {
+        GLuint* out = grow(count > 2 ? 3 * (count - 2) : 0);
+        for (DWORD i = 1; i + 1 < count; ++i) {
+            *out++ = index(0);
+            *out++ = index(i);
+            *out++ = index(i + 1);
+        }
+        break;
+    }
     }
     gl_->SetPendingDevice(this);
     return D3D_OK;

@@ -23,10 +23,13 @@ size_t StreamBuffer::Write(const void* data, size_t size)
         glBufferData(target_, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
         offset_ = 0;
     } else if (offset_ + size > capacity_) {
-        glBufferData(target_, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
         offset_ = 0;
     }
     const size_t at = offset_;
+    // Starting again at the front: the whole buffer is given up, which lets the driver keep its
+    // storage when no draw reads it any more (a new allocation for each round costs fresh pages).
+    if (at == 0)
+        access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
     void* target = glMapBufferRange(target_, GLintptr(at), GLsizeiptr(size), access);
     if (target) {
         std::memcpy(target, data, size);

@@ -1,6 +1,7 @@
 // A streaming GL buffer written front to back without waiting for draws still reading it: each
-// write maps the next free range unsynchronised, and when the buffer is full it is orphaned
-// (the driver hands out fresh storage while pending draws keep the old one).
+// write maps the next free range unsynchronised, and when the buffer is full the next write
+// starts at the front and invalidates the whole buffer (the driver hands out fresh storage only
+// while pending draws still read the old one).
 #pragma once
 
 #include "gl.h"

@@ -185,13 +185,17 @@ HRESULT Surface::Allocate(std::shared_ptr<SharedTexture> texture, int level)
         return renderbuffer_ ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
     }
     pitch_ = RowPitch(format_, Width());
-    pixels_.assign(static_cast<size_t>(pitch_) * RowCount(format_, Height()), 0);
+    // Compressed levels keep their blocks in memory: a framebuffer cannot read them back.
+    if (IsCompressed(format_))
+        pixels_.assign(MemoryBytes(), 0);
     if (!texture)
         texture = std::make_shared<SharedTexture>();
     texture_ = std::move(texture);
     level_ = level;
     return AllocateTextureLevel(*texture_, Level(), gl_->HasS3tc()) ? DD_OK : DDERR_OUTOFVIDEOMEMORY;
 }
+
+size_t Surface::MemoryBytes() const { return static_cast<size_t>(pitch_) * RowCount(format_, Height()); }
 
 TextureLevel Surface::Level() const
 {
@@ -378,10 +382,12 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
         return call.Failed(DDERR_INVALIDRECT);
     // Draws still gathered in a device's batch land first, then the pixels are read back.
     GlScope scope(*gl_);
-    if (gpuNewer_) {
-        ReadTextureLevel(gl_->ScratchFramebuffer(0), *texture_, Level(), pixels_.data());
-        scope.ChangesDeviceState();
-        gpuNewer_ = false;
+    if (!IsCompressed(format_)) {
+        pixels_.assign(MemoryBytes(), 0);
+        if (gpuHolds_) {
+            ReadTextureLevel(gl_->ScratchFramebuffer(0), *texture_, Level(), pixels_.data());
+            scope.ChangesDeviceState();
+        }
     }
     *desc = Description();
     desc->dwFlags |= DDSD_LPSURFACE;
@@ -405,8 +411,11 @@ HRESULT Surface::Unlock(LPRECT)
     if (!(lockFlags_ & DDLOCK_READONLY)) {
         GlScope scope(*gl_);
         UploadTextureLevel(*texture_, Level(), gl_->HasS3tc());
-        gpuNewer_ = false;
+        gpuHolds_ = true;
     }
+    // The GL copy holds the pixels until the next Lock.
+    if (!IsCompressed(format_))
+        std::vector<BYTE>().swap(pixels_);
     return DD_OK;
 }
 
@@ -451,7 +460,7 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE4 sourceInterface, LPRE
     BlitTextureLevel(gl_->ScratchFramebuffer(0), gl_->ScratchFramebuffer(1), source->Texture(), source->level_, from,
                      Texture(), level_, to);
     scope.ChangesDeviceState();
-    gpuNewer_ = true;
+    gpuHolds_ = true;
     return DD_OK;
 }
 

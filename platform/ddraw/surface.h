@@ -1,6 +1,8 @@
-// A DirectDraw surface. Colour surfaces keep their pixels in their own format in system memory
-// for Lock, and a GL texture (RGBA8 storage; compressed where the driver takes DXT) for drawing:
-// textures upload on Unlock, render targets are drawn through a framebuffer and read back on Lock.
+// A DirectDraw surface. Colour surfaces keep their pixels in a GL texture (RGBA8 storage;
+// compressed where the driver takes DXT) for drawing, and in their own format in system memory
+// only while they are locked: Lock reads the texture back (zeros before anything reached it),
+// Unlock uploads what was written and lets the memory go. Render targets are drawn through a
+// framebuffer. Compressed levels keep their blocks in memory all along.
 // A Z surface is a depth renderbuffer, attached to the colour surface it is attached to. The
 // primary surface has no pixels: Flip and Blt onto it present.
 #pragma once
@@ -100,13 +102,15 @@ public:
     GLuint Texture() const { return texture_ ? texture_->id : 0; }
     // The framebuffer that draws into this surface, with its attached Z surface.
     GLuint RenderFramebuffer();
-    // After drawing into it: the GL copy is newer than the pixels in memory.
-    void MarkDrawn() { gpuNewer_ = true; }
+    // After drawing into it: the GL copy holds its pixels.
+    void MarkDrawn() { gpuHolds_ = true; }
 
 private:
     Surface(DirectDraw& owner, const DDSURFACEDESC2& desc, Format format);
     ~Surface();
     HRESULT Allocate(std::shared_ptr<SharedTexture> texture, int level);
+    // The bytes of the pixels in memory, in the surface's own format and pitch.
+    size_t MemoryBytes() const;
     // This surface's level of its texture, as its memory holds it.
     TextureLevel Level() const;
     void Attach(Surface* child) { attached_.push_back(child); }
@@ -129,7 +133,7 @@ private:
     bool lost_ = false;
     bool locked_ = false;
     DWORD lockFlags_ = 0;
-    bool gpuNewer_ = false;
+    bool gpuHolds_ = false; // something was uploaded or drawn into the GL copy
 };
 
 } // namespace ddraw

@@ -199,6 +199,59 @@ TEST_F(DDrawFixture, LockReportsPitchAndRefusesASecondLock)
     EXPECT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_INVALIDPARAMS);
 }
 
+// A surface holds its pixels in memory only while it is locked: what one lock wrote, the next
+// lock reads back, in the surface's own format, whatever the kind of surface.
+struct KeptPixelsCase {
+    const char* name;
+    DWORD bits, r, g, b, a;
+    DWORD caps;
+};
+
+class KeptPixels : public DDrawFixture, public testing::WithParamInterface<KeptPixelsCase> {};
+
+TEST_P(KeptPixels, WhatALockWroteTheNextLockReads)
+{
+    const KeptPixelsCase& c = GetParam();
+    const DDPIXELFORMAT format = PixelFormat(c.bits, c.r, c.g, c.b, c.a);
+    IDirectDrawSurface4* s = MakeSurface(5, 3, &format, c.caps);
+    const int bytes = int(c.bits / 8);
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5 * bytes; ++x)
+            EXPECT_EQ(static_cast<BYTE*>(desc.lpSurface)[y * desc.lPitch + x], 0) << "a new surface is black";
+    std::vector<BYTE> written;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5 * bytes; ++x) {
+            // Every byte of every channel, and a full alpha where the format has one.
+            BYTE value = BYTE(37 * y + 11 * x + 5);
+            if (c.a == 0xFF000000 && x % 4 == 3)
+                value = 0xFF;
+            static_cast<BYTE*>(desc.lpSurface)[y * desc.lPitch + x] = value;
+            written.push_back(value);
+        }
+    ASSERT_EQ(s->Unlock(nullptr), DD_OK);
+    for (DWORD flags : {DWORD(DDLOCK_WAIT | DDLOCK_READONLY), DWORD(DDLOCK_WAIT)}) {
+        ASSERT_EQ(s->Lock(nullptr, &desc, flags, nullptr), DD_OK);
+        std::vector<BYTE> read;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5 * bytes; ++x)
+                read.push_back(static_cast<BYTE*>(desc.lpSurface)[y * desc.lPitch + x]);
+        EXPECT_EQ(read, written) << "lock flags " << flags;
+        ASSERT_EQ(s->Unlock(nullptr), DD_OK);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, KeptPixels,
+    testing::Values(KeptPixelsCase{"Argb8888Texture", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, DDSCAPS_TEXTURE},
+                    KeptPixelsCase{"R5G6B5Texture", 16, 0xF800, 0x07E0, 0x001F, 0, DDSCAPS_TEXTURE},
+                    KeptPixelsCase{"Argb4444Texture", 16, 0x0F00, 0x00F0, 0x000F, 0xF000, DDSCAPS_TEXTURE},
+                    KeptPixelsCase{"Argb8888RenderTarget", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000,
+                                   DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE}),
+    [](const testing::TestParamInfo<KeptPixelsCase>& info) { return std::string(info.param.name); });
+
 TEST_F(DDrawFixture, SurfaceCreationChecksItsDescription)
 {
     DDSURFACEDESC2 desc{};
