@@ -212,7 +212,7 @@ class KeptPixels : public DDrawFixture, public testing::WithParamInterface<KeptP
 TEST_P(KeptPixels, WhatALockWroteTheNextLockReads)
 {
     const KeptPixelsCase& c = GetParam();
-    const DDPIXELFORMAT format = PixelFormat(c.bits, c.r, c.g, c.b, c.a);
+    const DDPIXELFORMAT format = RgbFormat(c.bits, c.r, c.g, c.b, c.a);
     IDirectDrawSurface4* s = MakeSurface(5, 3, &format, c.caps);
     const int bytes = int(c.bits / 8);
     DDSURFACEDESC2 desc{};
