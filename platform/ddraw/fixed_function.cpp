@@ -153,6 +153,19 @@ std::string VertexSource(const ProgramKey& key)
     return s;
 }
 
+bool ReadsTexture(uint8_t arg) { return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE; }
+
+// Whether a stage's alpha operation reads its texture.
+bool AlphaReadsTexture(const StageKey& st)
+{
+    return st.alphaOp && (ReadsTexture(st.alphaArg1) || ReadsTexture(st.alphaArg2) ||
+                          st.alphaOp == D3DTOP_BLENDTEXTUREALPHA || st.alphaOp == D3DTOP_BLENDTEXTUREALPHAPM);
+}
+
+// The cascade in two runs: first every stage's alpha, so that the alpha test discards a pixel
+// before the textures that only its colour reads are fetched (the software rasteriser then skips
+// whole blocks of discarded pixels), then every stage's colour. Each stage's colour sees the
+// current colour and alpha of the stage before it, as in one run.
 std::string FragmentSource(const ProgramKey& key)
 {
     std::string s = "#version 330 core\nin vec4 v_diffuse;\nin vec4 v_specular;\n";
@@ -164,32 +177,49 @@ std::string FragmentSource(const ProgramKey& key)
     s += "uniform vec4 u_tfactor;\nuniform float u_alphaRef;\nout vec4 o_colour;\nvoid main() {\n"
          "    vec4 diffuse = v_diffuse;\n    vec4 specular = v_specular;\n    vec4 tfactor = u_tfactor;\n"
          "    vec4 current = diffuse;\n    vec4 texel;\n";
-    for (int i = 0; i < kStages && key.stages[i].colorOp; ++i) {
+    int stages = 0;
+    while (stages < kStages && key.stages[stages].colorOp)
+        ++stages;
+    const auto fetch = [&](int i) {
         const StageKey& st = key.stages[i];
         const std::string n = std::to_string(i);
-        if (st.textured) {
-            const std::string coord = st.texCoord < key.texCoords ? "v_tex" + std::to_string(st.texCoord) : "vec2(0.0)";
-            s += "    texel = texture(u_stage" + n + ", " + coord + ");\n";
-        } else {
-            s += "    texel = vec4(1.0);\n"; // a stage without a texture reads opaque white
-        }
-        s += "    {\n        vec3 rgb = " +
-             Operation(st.colorOp, Argument(st.colorArg1, false), Argument(st.colorArg2, false)) + ";\n";
+        if (!st.textured)
+            return "    vec4 texel" + n + " = vec4(1.0);\n"; // a stage without a texture reads opaque white
+        const std::string coord = st.texCoord < key.texCoords ? "v_tex" + std::to_string(st.texCoord) : "vec2(0.0)";
+        return "    vec4 texel" + n + " = texture(u_stage" + n + ", " + coord + ");\n";
+    };
+
+    s += "    float alpha0 = diffuse.a;\n";
+    for (int i = 0; i < stages; ++i) {
+        const StageKey& st = key.stages[i];
+        const std::string n = std::to_string(i), next = std::to_string(i + 1);
+        if (AlphaReadsTexture(st))
+            s += fetch(i) + "    texel = texel" + n + ";\n";
         if (st.alphaOp)
-            s += "        float a = " + Operation(st.alphaOp, Argument(st.alphaArg1, true), Argument(st.alphaArg2, true)) +
-                 ";\n";
-        else
-            s += "        float a = current.a;\n";
-        s += "        current = clamp(vec4(rgb, a), 0.0, 1.0);\n    }\n";
+            s += "    current.a = clamp(" +
+                 Operation(st.alphaOp, Argument(st.alphaArg1, true), Argument(st.alphaArg2, true)) + ", 0.0, 1.0);\n";
+        s += "    float alpha" + next + " = current.a;\n";
     }
-    if (key.specularAdd)
-        s += "    current.rgb = clamp(current.rgb + specular.rgb, 0.0, 1.0);\n";
     if (key.alphaFunc == D3DCMP_NEVER) {
         s += "    discard;\n";
     } else if (const char* cmp = Comparison(key.alphaFunc)) {
         // Alpha is compared as the 8-bit value the reference is given in.
         s += "    if (!(floor(current.a * 255.0 + 0.5) " + std::string(cmp) + " u_alphaRef)) discard;\n";
     }
+
+    s += "    current = diffuse;\n";
+    for (int i = 0; i < stages; ++i) {
+        const StageKey& st = key.stages[i];
+        const std::string n = std::to_string(i), next = std::to_string(i + 1);
+        if (!AlphaReadsTexture(st))
+            s += fetch(i);
+        s += "    texel = texel" + n + ";\n    current.a = alpha" + n + ";\n";
+        s += "    current = vec4(clamp(" +
+             Operation(st.colorOp, Argument(st.colorArg1, false), Argument(st.colorArg2, false)) +
+             ", 0.0, 1.0), alpha" + next + ");\n";
+    }
+    if (key.specularAdd)
+        s += "    current.rgb = clamp(current.rgb + specular.rgb, 0.0, 1.0);\n";
     s += "    o_colour = current;\n}\n";
     return s;
 }
