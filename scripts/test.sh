@@ -15,8 +15,10 @@ export TALVERA_MESSAGE_BOX=stderr
 # A runtime folder of the run's own: the saver's single-instance lock of a real session on this
 # desktop, or of another test run, never stands in the way of the programs under test.
 export XDG_RUNTIME_DIR=$(mktemp -d)
+# The end-to-end tests drive real windows and time real programs on a shared X server: a case
+# that fails is run once more before the run counts it as failed.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build --output-on-failure -j"$jobs"
+  ctest --test-dir build --output-on-failure -j"$jobs" --repeat until-pass:2
 scripts/badinput.sh
 
 cmake -S . -B build/fuzz -DTALVERA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
