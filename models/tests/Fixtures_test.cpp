@@ -49,6 +49,8 @@ class Fixture : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(Fixture, LoadsWithTheCountsItHolds)
 {
+    if (!XFixturesPresent())
+        GTEST_SKIP() << "the .X fixtures are not beside the project";
     const FixtureCase& f = GetParam();
     std::string bytes = ReadFixture(f.file);
     ASSERT_FALSE(bytes.empty()) << "fixture missing: " << f.file;
@@ -85,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FixtureFiles, SkinWeightsPastTheMeshAreSkippedCleanly)
 {
+    if (!XFixturesPresent())
+        GTEST_SKIP() << "the .X fixtures are not beside the project";
     CD3DModel model;
     ASSERT_EQ(LoadText(model, ReadFixture("malformed_skinweights_oob.x")), 0);
     CD3DFrame* cube = model.file.Find("Cube");
@@ -98,6 +102,8 @@ TEST(FixtureFiles, SkinWeightsPastTheMeshAreSkippedCleanly)
 
 TEST(FixtureFiles, AnimatedFramesAreBoundAndMove)
 {
+    if (!XFixturesPresent())
+        GTEST_SKIP() << "the .X fixtures are not beside the project";
     CD3DModel model;
     ASSERT_EQ(LoadText(model, ReadFixture("anim_test.x")), 0);
     ASSERT_NE(model.controller, nullptr);

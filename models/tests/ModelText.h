@@ -4,6 +4,7 @@
 #include "models/CD3DModel.h"
 
 #include <framework/IDelegate.h>
+#include <testing/XFixtures.h>
 
 #include <fstream>
 #include <iterator>
@@ -13,12 +14,6 @@
 inline HRESULT LoadText(CD3DModel& model, const std::string& text, IDelegate* textures = nullptr)
 {
     return model.file.Load(text.data(), static_cast<std::uint32_t>(text.size()), textures, &model.controller);
-}
-
-inline std::string ReadFixture(const std::string& name)
-{
-    std::ifstream in(std::string(TALVERA_X_FIXTURES) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class TestDelegate : public IDelegate {

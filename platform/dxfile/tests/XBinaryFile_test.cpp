@@ -57,6 +57,8 @@ std::vector<std::string> FlattenFile(const std::string& bytes, HRESULT* last)
 
 TEST(DirectXFileEncodings, TextBinaryAndCompressedCubesReadAlike)
 {
+    if (!XFixturesPresent())
+        GTEST_SKIP() << "the .X fixtures are not beside the project";
     HRESULT lastText = 0, lastBinary = 0, lastCompressed = 0;
     auto text = FlattenFile(ReadFixture("test_cube_text.x"), &lastText);
     auto binary = FlattenFile(ReadFixture("test_cube_binary.x"), &lastBinary);
@@ -75,6 +77,8 @@ TEST(DirectXFileEncodings, TextBinaryAndCompressedCubesReadAlike)
 
 TEST(DirectXFileEncodings, DamagedCompressedDataFailsCleanly)
 {
+    if (!XFixturesPresent())
+        GTEST_SKIP() << "the .X fixtures are not beside the project";
     std::string bytes = ReadFixture("test_cube_compressed.x");
     ASSERT_GT(bytes.size(), 100u);
     std::string flipped = bytes;
@@ -143,6 +147,8 @@ class DirectXFileBinaryCut : public testing::TestWithParam<CutCase> {};
 
 TEST_P(DirectXFileBinaryCut, FailsWithoutReadingPastTheEnd)
 {
+    if (!XFixturesPresent())
+        GTEST_SKIP() << "the .X fixtures are not beside the project";
     std::string bytes = ReadFixture("test_cube_binary.x");
     ASSERT_GT(bytes.size(), 16 + GetParam().keep);
     // An exact-size copy, so that reading past the end is caught by the sanitizers.

@@ -3,17 +3,12 @@
 
 #include <platform/dxfile.h>
 #include <platform/rmxftmpl.h>
+#include <testing/XFixtures.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-inline std::string ReadFixture(const std::string& name)
-{
-    std::ifstream in(std::string(TALVERA_X_FIXTURES) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct XSession {
     IDirectXFile* file = nullptr;
