@@ -52,6 +52,26 @@ SDL_Surface* Reduced(SDL_Surface* picture, double width, double height)
     return reduced;
 }
 
+// Whether every chunk of a PNG lies inside the data, up to its end chunk. SDL_image's reader does
+// not stop at the end of the data: a damaged chunk length sends the PNG library through gigabytes
+// of checksums over nothing.
+bool PngChunksFit(const Uint8* data, std::size_t size)
+{
+    if (size < 8)
+        return false;
+    std::size_t at = 8; // the signature
+    while (size - at >= 12) {
+        const std::size_t length = std::size_t{data[at]} << 24 | std::size_t{data[at + 1]} << 16 |
+                                   std::size_t{data[at + 2]} << 8 | data[at + 3];
+        if (length > size - at - 12)
+            return false;
+        if (std::equal(data + at + 4, data + at + 8, "IEND"))
+            return true;
+        at += length + 12;
+    }
+    return false;
+}
+
 } // namespace
 
 MoviePicture::MoviePicture(std::string name, double width, double height)
@@ -78,7 +98,9 @@ bool MoviePicture::Load(const void* data, std::size_t size)
         return false;
     // Only the kinds the movie's pictures come in: SDL_image's readers of the other kinds (SVG,
     // TGA, XCF and more) are not handed the archive's data.
-    if (!IMG_isJPG(source) && !IMG_isPNG(source) && !IMG_isBMP(source)) {
+    const bool png = IMG_isPNG(source);
+    if ((!IMG_isJPG(source) && !png && !IMG_isBMP(source)) ||
+        (png && !PngChunksFit(static_cast<const Uint8*>(data), size))) {
         SDL_RWclose(source);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <movie/MovieStage.h>
 #include <movie/MovieTextField.h>
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -181,6 +182,20 @@ TEST(MoviePicture, DecodesPicturesAndRefusesOtherData)
         SDL_FreeSurface(side);
         EXPECT_EQ(picture.Load(file.data(), written), loads) << w << " by " << h;
     }
+    // A PNG whose chunks fit decodes; one whose chunk states more bytes than follow is refused
+    // (the PNG library would otherwise checksum gigabytes past the end).
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    std::vector<Uint8> png(4096);
+    out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    ASSERT_EQ(IMG_SavePNG_RW(surface, out, 0), 0);
+    png.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    EXPECT_TRUE(picture.Load(png.data(), png.size()));
+    std::vector<Uint8> overlong = png;
+    overlong[33] = 0xFF; // the length of the chunk after the 25-byte header chunk
+    EXPECT_FALSE(picture.Load(overlong.data(), overlong.size()));
+    EXPECT_FALSE(picture.Load(png.data(), png.size() - 12)) << "no end chunk";
     // A picture SDL_image reads, but of a kind the movie's pictures never are.
     const char svg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
     EXPECT_FALSE(picture.Load(svg, sizeof svg - 1));
